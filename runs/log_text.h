@@ -1,0 +1,19 @@
+#pragma once
+// The text rules of the Log text. Pure functions: no Win32 calls.
+#include <cstddef>
+#include <string>
+
+// Captured output is taken in slices of this size; within each slice a zero byte ends
+// the slice's contribution, so the Log text never holds a zero byte.
+constexpr size_t kZeroRuleSliceBytes = 1024;
+
+// Appends the bytes before the first zero byte of one slice.
+void AppendSliceUpToZero(std::string& log, const char* slice, size_t size);
+
+// Applies the zero-byte rule to each kZeroRuleSliceBytes slice of one read, so a large
+// read gives the same text as a run of 1024-byte reads over the same bytes.
+void AppendReadUpToZeros(std::string& log, const char* data, size_t size);
+
+// Gives every CR that is not followed by LF an LF after it. CR LF pairs, lone LF bytes
+// and every other byte (0xFF included) stay as they are. One pass, in place.
+void NormaliseLineEnds(std::string& text);

@@ -1,0 +1,14 @@
+#pragma once
+// The state that the window and the batch share. The window owns it; from the worker's
+// start until its end the worker has all three to itself.
+#include <string>
+#include <vector>
+
+// What the output box shows after a drop, a batch or a help run: 8-bit ANSI text with
+// CR LF line ends, never holding a zero byte.
+extern std::string LogText;
+// The full paths dropped last, in the shell's order; empty before the first drop and
+// after a batch.
+extern std::vector<std::string> FileList;
+// The entries of the options box split at every ';', rebuilt by every Run.
+extern std::vector<std::string> OptionList;

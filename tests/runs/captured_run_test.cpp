@@ -1,0 +1,180 @@
+// RunCaptured against real child processes through real pipes: the stand-in analyzer does
+// what each scenario file says.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "captured_run.h"
+#include "test_files.h"
+#include "unique_handle.h"
+
+namespace {
+
+constexpr DWORD kLongTimeoutMs = 60000;
+
+class CapturedRun : public ::testing::Test {
+protected:
+    int32_t Run(const std::vector<std::string>& scenario, std::string& log,
+                DWORD timeoutMs = kLongTimeoutMs) {
+        const std::string path = WriteScenario(folder_, "run.scenario", scenario);
+        return RunCaptured(StandInPath().c_str(), "NVX.EXE run \"" + path + "\"",
+                           folder_.Path().c_str(), log, timeoutMs);
+    }
+    std::string Pid(const std::string& name) { return folder_.File(name); }
+
+    TempFolder folder_;
+};
+
+std::string OemToAnsiOnce(const std::string& oem) {
+    std::wstring wide(oem.size(), L'\0');
+    wide.resize(MultiByteToWideChar(CP_OEMCP, 0, oem.data(), static_cast<int>(oem.size()),
+                                    &wide[0], static_cast<int>(wide.size())));
+    std::string ansi(wide.size() * 2, '\0');
+    ansi.resize(WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()),
+                                    &ansi[0], static_cast<int>(ansi.size()), nullptr, nullptr));
+    return ansi;
+}
+
+void EndProcess(DWORD pid) {
+    UniqueHandle process(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid));
+    if (process.IsValid()) {
+        TerminateProcess(process.Get(), 1);
+        WaitForSingleObject(process.Get(), 5000);
+    }
+}
+
+}  // namespace
+
+TEST_F(CapturedRun, AppendsOutputAndTrailerWithTheExitCodeAsSigned) {
+    const struct {
+        const char* exitLine;
+        int32_t result;
+        const char* trailerCode;
+    } cases[] = {
+        {"exit 0", 0, "0"},
+        {"exit 7", 7, "7"},
+        {"exit 0xFFFFFFFF", -1, "-1"},
+        {"exit 0x80000000", INT32_MIN, "-2147483648"},
+        {"exit 259", kRunTimedOut, "259"},  // reads as still running
+    };
+    for (const auto& c : cases) {
+        std::string log = "earlier\r\n";
+        EXPECT_EQ(Run({"out line\\r\\n", c.exitLine}, log), c.result) << c.exitLine;
+        EXPECT_EQ(log, std::string("earlier\r\nline\r\n\r\n[NVX Exit Code = ") + c.trailerCode +
+                           "]\r\n\r\n")
+            << c.exitLine;
+    }
+}
+
+TEST_F(CapturedRun, SilentChildAddsExactlyTheTrailer) {
+    std::string log;
+    EXPECT_EQ(Run({}, log), 0);
+    EXPECT_EQ(log, "\r\n[NVX Exit Code = 0]\r\n\r\n");
+}
+
+TEST_F(CapturedRun, MissingProgramLeavesTheLogUnchanged) {
+    std::string log = "kept";
+    const std::string missing = folder_.File("no such program.exe");
+    EXPECT_EQ(RunCaptured(missing.c_str(), "x", folder_.Path().c_str(), log, 1000),
+              kRunCouldNotStart);
+    EXPECT_EQ(RunCaptured(nullptr, "\"" + missing + "\" -d", nullptr, log, 1000),
+              kRunCouldNotStart);
+    EXPECT_EQ(log, "kept");
+}
+
+TEST_F(CapturedRun, KeepsStdoutAndStderrInTheOrderWritten) {
+    std::string log;
+    EXPECT_EQ(Run({"out one ", "sleep 50", "err two ", "sleep 50", "out three", "err !"}, log), 0);
+    EXPECT_EQ(log, "one two three!\r\n[NVX Exit Code = 0]\r\n\r\n");
+}
+
+TEST_F(CapturedRun, ZeroByteEndsOnlyItsOwnRead) {
+    std::string log;
+    EXPECT_EQ(Run({"out ab\\0cd", "sleep 200", "out ef"}, log), 0);
+    EXPECT_EQ(log, "abef\r\n[NVX Exit Code = 0]\r\n\r\n");
+}
+
+TEST_F(CapturedRun, CapturesLargeOutputWhole) {
+    std::string log;
+    EXPECT_EQ(Run({"fill 5000000 4096"}, log), 0);
+    const std::string trailer = "\r\n[NVX Exit Code = 0]\r\n\r\n";
+    ASSERT_EQ(log.size(), 5000000u + trailer.size());
+    EXPECT_EQ(log.substr(0, 12), "0123456789ab");
+    EXPECT_EQ(log.substr(log.size() - trailer.size()), trailer);
+}
+
+TEST_F(CapturedRun, SilentHangingChildTimesOutWithItsOutputKept) {
+    std::string log;
+    EXPECT_EQ(Run({"pidfile " + Pid("child.pid"), "out partial", "hang"}, log, 500), kRunTimedOut);
+    EXPECT_EQ(log, "partial\r\n[NVX Exit Code = 259]\r\n\r\n");
+    const DWORD child = ReadPidFile(Pid("child.pid"));
+    ASSERT_NE(child, 0u);
+    EXPECT_FALSE(ProcessIsRunning(child));
+}
+
+TEST_F(CapturedRun, OutputResetsTheIdleClock) {
+    // Writes for well over the time-out, never pausing as long as the time-out.
+    std::vector<std::string> scenario;
+    for (int i = 0; i < 12; ++i) {
+        scenario.push_back("out .");
+        scenario.push_back("sleep 100");
+    }
+    std::string log;
+    EXPECT_EQ(Run(scenario, log, 400), 0);
+    EXPECT_EQ(log, "............\r\n[NVX Exit Code = 0]\r\n\r\n");
+}
+
+TEST_F(CapturedRun, ChildThatClosesItsOutputAndRunsOnIsEnded) {
+    std::string log;
+    EXPECT_EQ(Run({"pidfile " + Pid("child.pid"), "out before", "close", "sleep 20000"}, log, 500),
+              kRunTimedOut);
+    EXPECT_EQ(log, "before\r\n[NVX Exit Code = 259]\r\n\r\n");
+    EXPECT_FALSE(ProcessIsRunning(ReadPidFile(Pid("child.pid"))));
+}
+
+TEST_F(CapturedRun, TimeOutAlsoEndsWhatTheChildStarted) {
+    const std::string grandchild =
+        WriteScenario(folder_, "grandchild.scenario", {"pidfile " + Pid("grandchild.pid"), "hang"});
+    std::string log;
+    EXPECT_EQ(Run({"spawn " + grandchild, "out started", "hang"}, log, 500), kRunTimedOut);
+    EXPECT_EQ(log, "started\r\n[NVX Exit Code = 259]\r\n\r\n");
+    const DWORD pid = ReadPidFile(Pid("grandchild.pid"));
+    ASSERT_NE(pid, 0u);
+    EXPECT_FALSE(ProcessIsRunning(pid));
+}
+
+TEST_F(CapturedRun, ProcessStartedByTheChildCannotHoldTheRunOpen) {
+    // The grandchild inherits the pipe and outlives the child by far; the run ends with the
+    // child, and what the child left running is left alone.
+    const std::string grandchild = WriteScenario(
+        folder_, "grandchild.scenario", {"pidfile " + Pid("grandchild.pid"), "sleep 30000"});
+    std::string log;
+    EXPECT_EQ(Run({"spawn " + grandchild, "out parent done", "exit 5"}, log), 5);
+    EXPECT_EQ(log, "parent done\r\n[NVX Exit Code = 5]\r\n\r\n");
+    const DWORD pid = ReadPidFile(Pid("grandchild.pid"));
+    ASSERT_NE(pid, 0u);
+    EXPECT_TRUE(ProcessIsRunning(pid));
+    EndProcess(pid);
+}
+
+TEST_F(CapturedRun, CrashEndsTheRunWithTheExceptionCode) {
+    std::string log;
+    EXPECT_EQ(Run({"out before crash", "crash"}, log), -1073741819);
+    EXPECT_EQ(log.substr(0, 12), "before crash");
+    const std::string trailer = "\r\n[NVX Exit Code = -1073741819]\r\n\r\n";
+    EXPECT_EQ(log.substr(log.size() - trailer.size()), trailer);
+}
+
+TEST_F(CapturedRun, ConvertsEachRunsOemOutputOnce) {
+    // 0x81 0x82 0xE1 0x9C are OEM letters outside ASCII; a second conversion of the first
+    // run's bytes would change them.
+    const std::string oem = "\x81\x82\xE1\x9C";
+    const std::string ansi = OemToAnsiOnce(oem);
+    ASSERT_NE(ansi, oem) << "the OEM and ANSI code pages agree here; the test shows nothing";
+    std::string log;
+    EXPECT_EQ(Run({"out \\x81\\x82\\xE1\\x9C"}, log), 0);
+    EXPECT_EQ(Run({"out \\x81\\x82\\xE1\\x9C"}, log), 0);
+    const std::string trailer = "\r\n[NVX Exit Code = 0]\r\n\r\n";
+    EXPECT_EQ(log, ansi + trailer + ansi + trailer);
+}

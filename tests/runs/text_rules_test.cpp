@@ -1,0 +1,163 @@
+// The pure text rules: decimal text, the option split, the zero-byte rule, line ends,
+// path prefixes and the analyzer's command lines.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "analyzer_jobs.h"
+#include "captured_run.h"
+#include "decimal_text.h"
+#include "log_text.h"
+#include "option_list.h"
+#include "program_path.h"
+
+using namespace std::string_literals;
+
+TEST(DecimalText, WritesSignedDecimalWithoutPadding) {
+    const struct {
+        int32_t value;
+        const char* text;
+    } cases[] = {
+        {0, "0"},
+        {7, "7"},
+        {259, "259"},
+        {1000000, "1000000"},
+        {-1, "-1"},
+        {-1073741819, "-1073741819"},  // 0xC0000005
+        {INT32_MAX, "2147483647"},
+        {INT32_MIN, "-2147483648"},  // 0x80000000
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DecimalText(c.value), c.text) << c.value;
+    }
+}
+
+TEST(ExitCodeTrailer, TakesTheCodeAsSigned) {
+    EXPECT_EQ(ExitCodeTrailer(0), "\r\n[NVX Exit Code = 0]\r\n\r\n");
+    EXPECT_EQ(ExitCodeTrailer(0xFFFFFFFFu), "\r\n[NVX Exit Code = -1]\r\n\r\n");
+    EXPECT_EQ(ExitCodeTrailer(0x80000000u), "\r\n[NVX Exit Code = -2147483648]\r\n\r\n");
+    EXPECT_EQ(ExitCodeTrailer(259), "\r\n[NVX Exit Code = 259]\r\n\r\n");
+}
+
+TEST(SplitOptions, SplitsAtEverySemicolonByteForByte) {
+    const struct {
+        std::string text;
+        std::vector<std::string> entries;
+    } cases[] = {
+        {"-d;-cv", {"-d", "-cv"}},
+        {"-d;;-cv;", {"-d", "", "-cv", ""}},
+        {"", {""}},
+        {";", {"", ""}},
+        {" -d ; -cv ", {" -d ", " -cv "}},
+        {"\"a;b\",c", {"\"a", "b\",c"}},
+        {"-single", {"-single"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SplitOptions(c.text), c.entries) << c.text;
+    }
+}
+
+TEST(ZeroByteRule, DropsTheRestOfEachSliceAfterAZero) {
+    std::string log = "start:";
+    AppendSliceUpToZero(log, "ab\0cd", 5);
+    AppendSliceUpToZero(log, "ef", 2);
+    EXPECT_EQ(log, "start:abef");
+
+    // A large read behaves like consecutive 1024-byte reads: a zero drops only the rest of
+    // its own slice.
+    std::string read(3000, 'x');
+    read[10] = '\0';    // slice 0 keeps 10 bytes
+    read[1024] = '\0';  // slice 1 keeps nothing
+    read[2999] = '\0';  // slice 2 keeps 951 bytes
+    std::string large;
+    AppendReadUpToZeros(large, read.data(), read.size());
+    std::string bySlices;
+    for (size_t at = 0; at < read.size(); at += 1024) {
+        AppendSliceUpToZero(bySlices, read.data() + at, std::min<size_t>(1024, read.size() - at));
+    }
+    EXPECT_EQ(large, bySlices);
+    EXPECT_EQ(large.size(), 10u + 0u + 951u);
+    EXPECT_EQ(large.find('\0'), std::string::npos);
+}
+
+TEST(NormaliseLineEnds, GivesEveryLoneCrAnLf) {
+    const struct {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"", ""},
+        {"a\rb", "a\r\nb"},
+        {"a\r\r\nb", "a\r\n\r\nb"},
+        {"a\r\n\nb", "a\r\n\nb"},
+        {"a\nb", "a\nb"},
+        {"end\r", "end\r\n"},
+        {"\r", "\r\n"},
+        {"\r\r\r", "\r\n\r\n\r\n"},
+        {"\xFF\r\xFF", "\xFF\r\n\xFF"},  // 0xFF stays 0xFF
+        {"x\xFFy", "x\xFFy"},
+        {"\n\r", "\n\r\n"},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.in;
+        NormaliseLineEnds(text);
+        EXPECT_EQ(text, c.out);
+    }
+}
+
+TEST(NormaliseLineEnds, IsLinearOnLargeText) {
+    // Quadratic work on 8 MB of lone CRs would not finish within the test's time.
+    std::string text(8 << 20, '\r');
+    NormaliseLineEnds(text);
+    ASSERT_EQ(text.size(), 16u << 20);
+    EXPECT_EQ(text.substr(0, 4), "\r\n\r\n");
+    EXPECT_EQ(text.substr(text.size() - 4), "\r\n\r\n");
+}
+
+TEST(PathPrefixThrough, CutsAfterTheLastOccurrence) {
+    const struct {
+        const char* path;
+        char c;
+        const char* prefix;
+    } cases[] = {
+        {"C:\\Tools\\front.exe", '.', "C:\\Tools\\front."},
+        {"C:\\Tools\\front.exe", '\\', "C:\\Tools\\"},
+        {"C:\\My.Tools\\front", '.', "C:\\My."},
+        {"C:\\Tools\\front", '.', ""},
+        {"", '\\', ""},
+        {"C:\\a.b.c", '.', "C:\\a.b."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PathPrefixThrough(c.path, c.c), c.prefix) << c.path;
+    }
+}
+
+TEST(ProgramPathPrefix, IsTheRunningProgramsFolder) {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    const std::string folder = ProgramPathPrefix('\\');
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.back(), '\\');
+    EXPECT_EQ(std::string(path).rfind(folder, 0), 0u);
+    EXPECT_EQ(ProgramPathPrefix('.'), PathPrefixThrough(path, '.'));
+}
+
+TEST(AnalyzerCommandLines, HaveTheirFixedForms) {
+    EXPECT_EQ(BatchCommandLine("C:\\NVXGUI~1\\", "-d", "C:\\My Files\\a.avi"),
+              "C:\\NVXGUI~1\\NVX.EXE -d \"C:\\My Files\\a.avi\"");
+    EXPECT_EQ(BatchCommandLine("C:\\T\\", "", "a"), "C:\\T\\NVX.EXE  \"a\"");
+    EXPECT_EQ(BatchCommandLine("", "-cv", "a"), "NVX.EXE -cv \"a\"");
+    EXPECT_EQ(HelpCommandLine("C:\\T\\"), "C:\\T\\NVX.EXE -?");
+}
+
+TEST(RunResultMessage, NamesEachFailureCode) {
+    EXPECT_STREQ(RunResultMessage(-1), "Can't start the program");
+    EXPECT_STREQ(RunResultMessage(-2), "Can't read the console Output");
+    EXPECT_STREQ(RunResultMessage(-3), "Execution canceled (time out)");
+    EXPECT_STREQ(RunResultMessage(-4), "CreatePipe() failed");
+    EXPECT_STREQ(RunResultMessage(-5), "DuplicateHandle() failed");
+    for (int32_t other : {0, 1, 259, -6, INT32_MIN}) {
+        EXPECT_EQ(RunResultMessage(other), nullptr) << other;
+    }
+}

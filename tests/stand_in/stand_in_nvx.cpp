@@ -1,0 +1,147 @@
+// The tests' stand-in for the analyzer NVX.EXE. Called as the front-end calls the analyzer,
+// NVX.EXE <option> "<path>", it echoes what it was given; when <path> is a scenario file
+// (first line "#scenario") it does what the file's lines say instead, one verb a line:
+//   out TEXT | err TEXT    write TEXT to stdout | stderr (escapes \r \n \t \0 \\ \xHH)
+//   fill BYTES [CHUNK]     write BYTES bytes of text lines to stdout, CHUNK bytes a write
+//   cmdline | cwd          write the raw command line | the current directory, then CR LF
+//   sleep MS | hang        sleep MS milliseconds | for ever, output still open
+//   close                  close stdout and stderr, then go on
+//   spawn SCENARIO         start another stand-in on SCENARIO that inherits the pipe
+//   pidfile PATH           write this process's id to PATH
+//   crash                  die of an access violation
+//   exit CODE              end with CODE (decimal or 0x hex)
+// "-?" as the option prints a usage text.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace {
+
+void Write(DWORD stdHandle, const std::string& bytes) {
+    DWORD written = 0;
+    WriteFile(GetStdHandle(stdHandle), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+              nullptr);
+}
+
+std::string Unescape(const std::string& text) {
+    std::string bytes;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            bytes += text[i];
+            continue;
+        }
+        const char code = text[++i];
+        switch (code) {
+            case 'r': bytes += '\r'; break;
+            case 'n': bytes += '\n'; break;
+            case 't': bytes += '\t'; break;
+            case '0': bytes += '\0'; break;
+            case 'x':
+                bytes += static_cast<char>(std::strtoul(text.substr(i + 1, 2).c_str(), nullptr, 16));
+                i += 2;
+                break;
+            default: bytes += code; break;
+        }
+    }
+    return bytes;
+}
+
+void Fill(unsigned long long total, unsigned long chunk) {
+    std::string line = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ+-*/\r\n";
+    std::string block;
+    while (block.size() < chunk) {
+        block += line;
+    }
+    block.resize(chunk);
+    while (total > 0) {
+        const unsigned long now = total < chunk ? static_cast<unsigned long>(total) : chunk;
+        DWORD written = 0;
+        if (!WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), block.data(), now, &written, nullptr)) {
+            return;
+        }
+        total -= now;
+    }
+}
+
+void Spawn(const std::string& scenario) {
+    char self[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    std::string commandLine = std::string("\"") + self + "\" run \"" + scenario + "\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION info = {};
+    if (CreateProcessA(self, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                       &startup, &info)) {
+        CloseHandle(info.hThread);
+        CloseHandle(info.hProcess);
+    }
+}
+
+int RunScenario(std::ifstream& file) {
+    std::string line;
+    while (std::getline(file, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        const size_t blank = line.find(' ');
+        const std::string verb = line.substr(0, blank);
+        const std::string rest = blank == std::string::npos ? "" : line.substr(blank + 1);
+        if (verb == "out") {
+            Write(STD_OUTPUT_HANDLE, Unescape(rest));
+        } else if (verb == "err") {
+            Write(STD_ERROR_HANDLE, Unescape(rest));
+        } else if (verb == "fill") {
+            char* end = nullptr;
+            const unsigned long long total = std::strtoull(rest.c_str(), &end, 0);
+            const unsigned long chunk = std::strtoul(end, nullptr, 0);
+            Fill(total, chunk ? chunk : 4096);
+        } else if (verb == "cmdline") {
+            Write(STD_OUTPUT_HANDLE, std::string(GetCommandLineA()) + "\r\n");
+        } else if (verb == "cwd") {
+            char folder[MAX_PATH] = {};
+            GetCurrentDirectoryA(MAX_PATH, folder);
+            Write(STD_OUTPUT_HANDLE, std::string(folder) + "\r\n");
+        } else if (verb == "sleep") {
+            Sleep(std::strtoul(rest.c_str(), nullptr, 0));
+        } else if (verb == "hang") {
+            Sleep(INFINITE);
+        } else if (verb == "close") {
+            CloseHandle(GetStdHandle(STD_OUTPUT_HANDLE));
+            CloseHandle(GetStdHandle(STD_ERROR_HANDLE));
+        } else if (verb == "spawn") {
+            Spawn(rest);
+        } else if (verb == "pidfile") {
+            std::ofstream(rest) << GetCurrentProcessId();
+        } else if (verb == "crash") {
+            *static_cast<volatile int*>(nullptr) = 1;
+        } else if (verb == "exit") {
+            ExitProcess(static_cast<UINT>(std::strtoul(rest.c_str(), nullptr, 0)));
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The path is the last argument; an empty option leaves only the path.
+    const std::string option = argc > 2 ? argv[1] : "";
+    const std::string path = argc > 1 ? argv[argc - 1] : "";
+    if (argc == 2 && path == "-?") {
+        Write(STD_OUTPUT_HANDLE, "Stand-in NVX usage:\rNVX.EXE <option> \"<file>\"\r\n");
+        return 0;
+    }
+    std::ifstream file(path, std::ios::binary);
+    std::string first;
+    if (file && std::getline(file, first) && first.rfind("#scenario", 0) == 0) {
+        return RunScenario(file);
+    }
+    Write(STD_OUTPUT_HANDLE, "option=" + option + " path=" + path + "\r\n");
+    return 0;
+}

@@ -1,0 +1,41 @@
+#include "test_window.h"
+
+#include <string>
+
+TestWindow::TestWindow() {
+    // A predefined class keeps the helper free of a window procedure of its own.
+    window_ = CreateWindowExA(0, "STATIC", "test window", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300,
+                              nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    CreateWindowExA(0, "EDIT", "", WS_CHILD | ES_MULTILINE, 0, 0, 300, 200, window_,
+                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(100)), nullptr, nullptr);
+    CreateWindowExA(0, "EDIT", "", WS_CHILD | ES_AUTOHSCROLL, 0, 210, 300, 20, window_,
+                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(101)), nullptr, nullptr);
+}
+
+TestWindow::~TestWindow() { DestroyWindow(window_); }
+
+std::string WindowText(HWND window) {
+    std::string text(static_cast<size_t>(GetWindowTextLengthA(window)) + 1, '\0');
+    text.resize(static_cast<size_t>(GetWindowTextA(window, &text[0], static_cast<int>(text.size()))));
+    return text;
+}
+
+bool PumpMessagesUntilSignalled(HANDLE object, DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        const DWORD elapsed = GetTickCount() - start;
+        if (elapsed >= timeoutMs) {
+            return WaitForSingleObject(object, 0) == WAIT_OBJECT_0;
+        }
+        const DWORD result =
+            MsgWaitForMultipleObjects(1, &object, FALSE, timeoutMs - elapsed, QS_ALLINPUT);
+        if (result == WAIT_OBJECT_0) {
+            return true;
+        }
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
+}

@@ -1,0 +1,26 @@
+#pragma once
+// A plain top-level window with the main window's output box (id 100) and options box
+// (id 101), for the code that writes to those before the real window is involved.
+#include <windows.h>
+
+#include <string>
+
+class TestWindow {
+public:
+    TestWindow();
+    ~TestWindow();
+    TestWindow(const TestWindow&) = delete;
+    TestWindow& operator=(const TestWindow&) = delete;
+
+    HWND Handle() const { return window_; }
+
+private:
+    HWND window_ = nullptr;
+};
+
+// The whole text of a window.
+std::string WindowText(HWND window);
+
+// Dispatches this thread's messages until `object` is signalled or `timeoutMs` has passed;
+// returns whether it was signalled. Lets another thread's SetWindowTextA complete.
+bool PumpMessagesUntilSignalled(HANDLE object, DWORD timeoutMs);
