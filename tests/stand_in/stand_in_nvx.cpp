@@ -8,6 +8,7 @@
 //   close                  close stdout and stderr, then go on
 //   spawn SCENARIO         start another stand-in on SCENARIO that inherits the pipe
 //   pidfile PATH           write this process's id to PATH
+//   hold PATH              open the file PATH without sharing it and keep it open
 //   crash                  die of an access violation
 //   exit CODE              end with CODE (decimal or 0x hex)
 // "-?" as the option prints a usage text.
@@ -118,6 +119,10 @@ int RunScenario(std::ifstream& file) {
             Spawn(rest);
         } else if (verb == "pidfile") {
             std::ofstream(rest) << GetCurrentProcessId();
+        } else if (verb == "hold") {
+            // Deliberately never closed: the file stays held until the process ends.
+            CreateFileA(rest.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                        FILE_ATTRIBUTE_NORMAL, nullptr);
         } else if (verb == "crash") {
             *static_cast<volatile int*>(nullptr) = 1;
         } else if (verb == "exit") {
