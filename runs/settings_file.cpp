@@ -1,0 +1,155 @@
+#include "settings_file.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "program_path.h"
+#include "unique_handle.h"
+
+namespace {
+
+constexpr char kDefaultOptions[] = "-d;-cv";
+// The longest name handed to CreateFileA.
+constexpr size_t kSettingsPathChars = 255;
+constexpr DWORD kReadChunkBytes = 64 * 1024;
+constexpr size_t kWriteChunkBytes = 1u << 30;  // WriteFile takes a 32-bit length
+
+// Runs one file call with the system's own error boxes off (such as the one for a drive that
+// is not ready) and puts the caller's error mode back as soon as the call returns.
+template <typename FileCall>
+auto Quietly(FileCall call) {
+    const UINT previousMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    const auto result = call();
+    SetErrorMode(previousMode);
+    return result;
+}
+
+// Closing is a file call too, so the handle is not left to its owner's destructor.
+bool CloseQuietly(UniqueHandle& file) {
+    return Quietly([&] { return CloseHandle(file.Release()); }) != FALSE;
+}
+
+// The first line, read in chunks until it ends; empty when a read fails.
+std::string ReadFirstLine(HANDLE file) {
+    std::string line;
+    std::vector<char> chunk(kReadChunkBytes);
+    for (;;) {
+        DWORD got = 0;
+        if (!Quietly(
+                [&] { return ReadFile(file, chunk.data(), kReadChunkBytes, &got, nullptr); })) {
+            return std::string();
+        }
+        const size_t length = FirstLineLength(chunk.data(), got);
+        line.append(chunk.data(), length);
+        if (got == 0 || length < got) {
+            return line;
+        }
+    }
+}
+
+std::string OptionsBoxText(HWND window) {
+    const HWND box = GetDlgItem(window, IDC_OPTIONS);
+    std::vector<char> text(static_cast<size_t>(GetWindowTextLengthA(box)) + 1);
+    const int copied = GetWindowTextA(box, text.data(), static_cast<int>(text.size()));
+    return std::string(text.data(), static_cast<size_t>(std::max(copied, 0)));
+}
+
+// Windows refuses to replace a read-only file, but Wine running as root replaces it, so the
+// save looks for itself.
+bool IsReadOnlyFile(const std::string& path) {
+    const DWORD attributes = Quietly([&] { return GetFileAttributesA(path.c_str()); });
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+// A new empty file in the settings file's own folder, so that taking the settings file's
+// place is a rename within one volume; "" when none could be made there.
+std::string CreateTemporaryBeside(const std::string& settingsPath) {
+    std::string folder = PathPrefixThrough(settingsPath, '\\');
+    if (folder.empty()) {
+        folder = ".";  // the bare name "ini" lives in the current folder
+    }
+    char name[MAX_PATH] = {};
+    if (Quietly([&] { return GetTempFileNameA(folder.c_str(), "nvx", 0, name); }) == 0) {
+        return std::string();
+    }
+    return name;
+}
+
+// Whether all of `content` reached the disk.
+bool WriteWholeFile(const std::string& path, const std::string& content) {
+    UniqueHandle file(Quietly([&] {
+        return CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    }));
+    if (!file.IsValid()) {
+        return false;
+    }
+    bool complete = true;
+    for (size_t done = 0; complete && done < content.size();) {
+        const DWORD size = static_cast<DWORD>(std::min(content.size() - done, kWriteChunkBytes));
+        DWORD written = 0;
+        complete = Quietly([&] {
+                       return WriteFile(file.Get(), content.data() + done, size, &written, nullptr);
+                   }) &&
+                   written > 0;
+        done += written;
+    }
+    // Flushed before the rename: otherwise a power cut soon after could leave the renamed
+    // file without its bytes, and the old option string would be lost after all.
+    complete = complete && Quietly([&] { return FlushFileBuffers(file.Get()); });
+    return CloseQuietly(file) && complete;
+}
+
+}  // namespace
+
+std::string SettingsPathFor(const std::string& modulePath) {
+    return (PathPrefixThrough(modulePath, '.') + "ini").substr(0, kSettingsPathChars);
+}
+
+size_t FirstLineLength(const char* bytes, size_t size) {
+    const char* end =
+        std::find_if(bytes, bytes + size, [](char c) { return c == '\r' || c == '\x1A'; });
+    return static_cast<size_t>(end - bytes);
+}
+
+void LoadOptionsFrom(HWND window, const std::string& settingsPath) {
+    std::string options = kDefaultOptions;
+    UniqueHandle file(Quietly([&] {
+        return CreateFileA(settingsPath.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    }));
+    if (file.IsValid()) {
+        options = ReadFirstLine(file.Get());
+        CloseQuietly(file);
+    }
+    SetWindowTextA(GetDlgItem(window, IDC_OPTIONS), options.c_str());
+}
+
+void SaveOptionsTo(HWND window, const std::string& settingsPath) {
+    const std::string content = OptionsBoxText(window) + "\r\n";
+    if (IsReadOnlyFile(settingsPath)) {
+        return;
+    }
+    const std::string temporary = CreateTemporaryBeside(settingsPath);
+    if (temporary.empty()) {
+        return;
+    }
+    // The old file goes only once its successor is complete: a save that fails half-way
+    // (disk full, a removed drive, the process ended) never costs the old option string.
+    const bool replaced =
+        WriteWholeFile(temporary, content) && Quietly([&] {
+            return MoveFileExA(temporary.c_str(), settingsPath.c_str(),
+                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+        });
+    if (!replaced) {
+        Quietly([&] { return DeleteFileA(temporary.c_str()); });
+    }
+}
+
+void LoadOptions(HWND window) {
+    LoadOptionsFrom(window, SettingsPathFor(ProgramPath()));
+}
+
+void SaveOptions(HWND window) {
+    SaveOptionsTo(window, SettingsPathFor(ProgramPath()));
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The option string kept from one run of the program to the next: one line in a file beside
+// the program, named like the program with everything after its last '.' replaced by "ini".
+#include <windows.h>
+
+#include <cstddef>
+#include <string>
+
+// The main window's options box, whose text is the option string.
+constexpr int IDC_OPTIONS = 101;
+
+// Fills the options box with the settings file's first line, or with "-d;-cv" when the file
+// cannot be opened (missing, held open elsewhere, no access). Never creates the file.
+void LoadOptions(HWND window);
+
+// Makes the options box's text followed by CR LF the settings file's whole content. The new
+// content is written in full beside the file first and then takes its place in one step, so
+// a save that fails at any point leaves the old file as it was; a read-only settings file is
+// left alone. Reports nothing.
+void SaveOptions(HWND window);
+
+// LoadOptions and SaveOptions on a settings file of the caller's choosing.
+void LoadOptionsFrom(HWND window, const std::string& settingsPath);
+void SaveOptionsTo(HWND window, const std::string& settingsPath);
+
+// The settings path for a program at `modulePath`: the path up to and including its last '.',
+// wherever that is (a folder's name included), then "ini"; the bare relative name "ini" when
+// there is no '.'. Cut to its first 255 characters.
+std::string SettingsPathFor(const std::string& modulePath);
+
+// The length of the first line of `size` bytes: the bytes before the first CR or 0x1A
+// (Ctrl+Z), or all of them when neither occurs. A LF that follows no CR belongs to the line.
+size_t FirstLineLength(const char* bytes, size_t size);

@@ -1,0 +1,349 @@
+// The settings file on real files through a real options box: the path rule, the first-line
+// rule, loading, saving, saves that must change nothing, and the file beside the real program.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "program_path.h"
+#include "settings_file.h"
+#include "test_files.h"
+#include "test_window.h"
+#include "unique_handle.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+// The old end-of-file mark, which ends the first line like a CR.
+constexpr char kCtrlZ[] = "\x1A";
+
+HWND OptionsBox(const TestWindow& window) {
+    return GetDlgItem(window.Handle(), IDC_OPTIONS);
+}
+
+void SetOptionsBox(const TestWindow& window, const std::string& text) {
+    SetWindowTextA(OptionsBox(window), text.c_str());
+}
+
+// The names of the files and folders in `folder` matching `pattern`, sorted.
+std::vector<std::string> Names(const std::string& folder, const std::string& pattern = "*") {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA entry;
+    HANDLE search = FindFirstFileA((folder + "\\" + pattern).c_str(), &entry);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::string name = entry.cFileName;
+            if (name != "." && name != "..") {
+                names.push_back(name);
+            }
+        } while (FindNextFileA(search, &entry));
+        FindClose(search);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Whether this process can open `path` at all while someone else has it open.
+bool IsHeldElsewhere(const std::string& path) {
+    UniqueHandle probe(CreateFileA(path.c_str(), GENERIC_READ,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return !probe.IsValid() && GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+// Another process (the stand-in) holding a file open without sharing it while this lives.
+class HeldByAnotherProcess {
+  public:
+    explicit HeldByAnotherProcess(const std::string& path) {
+        const std::string ready = scratch_.File("ready.pid");
+        const std::string scenario =
+            WriteScenario(scratch_, "hold.scenario", {"hold " + path, "pidfile " + ready, "hang"});
+        std::string commandLine = "NVX.EXE run \"" + scenario + "\"";
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION info = {};
+        if (CreateProcessA(StandInPath().c_str(), &commandLine[0], nullptr, nullptr, FALSE,
+                           CREATE_NO_WINDOW, nullptr, nullptr, &startup, &info)) {
+            process_ = UniqueHandle(info.hProcess);
+            CloseHandle(info.hThread);
+            // The stand-in writes its id only after it has opened the file.
+            ready_ = ReadPidFile(ready) == info.dwProcessId;
+        }
+    }
+    ~HeldByAnotherProcess() {
+        if (process_.IsValid()) {
+            TerminateProcess(process_.Get(), 0);
+            WaitForSingleObject(process_.Get(), 5000);
+        }
+    }
+    HeldByAnotherProcess(const HeldByAnotherProcess&) = delete;
+    HeldByAnotherProcess& operator=(const HeldByAnotherProcess&) = delete;
+
+    bool Ready() const { return ready_; }
+
+  private:
+    TempFolder scratch_{"nvx holder"};  // kept apart, so the held file's folder stays as it was
+    UniqueHandle process_;
+    bool ready_ = false;
+};
+
+}  // namespace
+
+TEST(SettingsPath, CutsTheProgramPathAfterItsLastDot) {
+    const std::string longFolder = "C:\\" + std::string(250, 'a');  // 253 characters
+    const struct {
+        std::string modulePath;
+        std::string settingsPath;
+    } cases[] = {
+        {"C:\\Tools\\front.exe", "C:\\Tools\\front.ini"},
+        {"C:\\My.Tools\\front", "C:\\My.ini"},  // the last '.' is in a folder's name
+        {"C:\\Tools\\front", "ini"},            // no '.' at all: relative to the current folder
+        {"", "ini"},                            // the program's path could not be fetched
+        {"C:\\Tools\\front.tar.exe", "C:\\Tools\\front.tar.ini"},
+        {"C:\\Tools\\front.", "C:\\Tools\\front.ini"},
+        {"\\\\server\\share\\front.EXE", "\\\\server\\share\\front.ini"},
+        {longFolder + ".x", longFolder + ".i"},  // 255 characters in, 258 cut to 255
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SettingsPathFor(c.modulePath), c.settingsPath) << c.modulePath;
+    }
+}
+
+TEST(FirstLineLength, EndsAtTheFirstCrOrCtrlZ) {
+    const struct {
+        std::string bytes;
+        size_t length;
+    } cases[] = {
+        {"", 0},
+        {"abc", 3},
+        {"abc\r\ndef", 3},
+        {"abc\rdef", 3},
+        {"abc\ndef\n", 8},  // a LF after no CR is part of the line
+        {"abc"s + kCtrlZ + "\r\n", 3},
+        {"abc\r"s + kCtrlZ, 3},
+        {"\r\nabc", 0},
+        {kCtrlZ + "abc"s, 0},
+        {"ab\0cd\r"s, 5},
+        {"\xFF\x8D\x9A\r", 3},  // bytes above 0x7F are never line ends
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FirstLineLength(c.bytes.data(), c.bytes.size()), c.length) << c.bytes;
+    }
+}
+
+TEST(LoadOptions, ShowsTheFirstLineOrTheDefaultWhenThereIsNoFile) {
+    // A power of two, so the line's end falls exactly on the boundary of any read chunk.
+    const std::string mebibyte(1u << 20, 'x');
+    const struct {
+        const char* name;
+        bool exists;
+        std::string content;
+        std::string shown;
+    } cases[] = {
+        {"no file", false, "", "-d;-cv"},
+        {"CR LF lines", true, "abc\r\ndef\r\n", "abc"},
+        {"no line end", true, "abc", "abc"},
+        {"LF lines", true, "abc\ndef\n", "abc\ndef\n"},
+        {"Ctrl+Z", true, "abc"s + kCtrlZ + "def", "abc"},
+        {"lone CR", true, "abc\rdef\r\n", "abc"},
+        {"empty file", true, "", ""},
+        {"starts with CR LF", true, "\r\nabc\r\n", ""},
+        {"starts with Ctrl+Z", true, kCtrlZ + "abc\r\n"s, ""},
+        {"1 MiB line", true, mebibyte + "\r\nnext\r\n", mebibyte},
+        {"1 MiB, no line end", true, mebibyte, mebibyte},
+        {"1 MiB and one byte", true, mebibyte + "y" + kCtrlZ + "z", mebibyte + "y"},
+        {"bytes above 0x7F", true, "\xE9t\xE9;-\xFF\xA0\xC4\r\n", "\xE9t\xE9;-\xFF\xA0\xC4"},
+        {"zero byte", true, "ab\0cd\r\n"s, "ab"},  // the box's text ends at a zero byte
+    };
+    TempFolder folder;
+    int index = 0;
+    for (const auto& c : cases) {
+        const std::string path = folder.File("case " + std::to_string(++index) + ".ini");
+        if (c.exists) {
+            WriteBytes(path, c.content);
+        }
+        TestWindow window;
+        SetOptionsBox(window, "before");
+        LoadOptionsFrom(window.Handle(), path);
+        const std::string shown = WindowText(OptionsBox(window));
+        EXPECT_EQ(shown.size(), c.shown.size()) << c.name;
+        EXPECT_TRUE(shown == c.shown) << c.name << ": shows \"" << shown.substr(0, 40) << "\"";
+        EXPECT_EQ(FileExists(path), c.exists) << c.name << ": a load never creates the file";
+        EXPECT_TRUE(ReadBytes(path) == c.content) << c.name << ": a load never writes";
+    }
+}
+
+TEST(SaveOptions, WritesTheBoxTextAndCrLfAsTheWholeFile) {
+    const struct {
+        const char* name;
+        bool exists;
+        std::string oldContent;
+        std::string box;
+        std::string saved;
+    } cases[] = {
+        {"new file", false, "", "-x;-y", "-x;-y\r\n"},
+        {"empty box, new file", false, "", "", "\r\n"},
+        {"empty box over a file", true, "-d;-cv\r\n", "", "\r\n"},
+        {"shorter over longer", true,
+         "-a;-long;-options;-cv\r\nsecond line\r\n" + std::string(5000, 'z'), "-d", "-d\r\n"},
+        {"longer over shorter", true, "-d\r\n", "-a;-long;-options", "-a;-long;-options\r\n"},
+        {"bytes above 0x7F", true, "", "\xE9t\xE9;\xFF", "\xE9t\xE9;\xFF\r\n"},
+        {"blanks and quotes kept", true, "x\r\n", " -f \"a b\" ; ", " -f \"a b\" ; \r\n"},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        const std::string path = folder.File("front.ini");
+        if (c.exists) {
+            WriteBytes(path, c.oldContent);
+        }
+        TestWindow window;
+        SetOptionsBox(window, c.box);
+        SaveOptionsTo(window.Handle(), path);
+        EXPECT_EQ(ReadBytes(path), c.saved) << c.name;
+        EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"front.ini"})
+            << c.name << ": nothing but the settings file is left";
+    }
+}
+
+TEST(SaveOptions, RepeatedSaveAndLoadKeepTheStringAsItIs) {
+    for (const std::string options : {"-d;-cv", "", "abc\ndef", ";;-x;"}) {
+        TempFolder folder;
+        const std::string path = folder.File("front.ini");
+        TestWindow window;
+        SetOptionsBox(window, options);
+        for (int round = 1; round <= 3; ++round) {
+            SaveOptionsTo(window.Handle(), path);
+            SetOptionsBox(window, "changed");
+            LoadOptionsFrom(window.Handle(), path);
+            EXPECT_EQ(WindowText(OptionsBox(window)), options) << "round " << round;
+            EXPECT_EQ(ReadBytes(path), options + "\r\n") << "round " << round;
+        }
+    }
+}
+
+TEST(SaveOptions, LeavesAReadOnlyFileAsItWas) {
+    TempFolder folder;
+    const std::string path = folder.File("front.ini");
+    WriteBytes(path, "-old;-cv\r\n");
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    TestWindow window;
+    LoadOptionsFrom(window.Handle(), path);
+    EXPECT_EQ(WindowText(OptionsBox(window)), "-old;-cv") << "a read-only file still loads";
+
+    SetOptionsBox(window, "-new");
+    SaveOptionsTo(window.Handle(), path);
+    EXPECT_EQ(ReadBytes(path), "-old;-cv\r\n");
+    EXPECT_NE(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+    EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"front.ini"});
+}
+
+// The save writes the new content in full to a temporary file beside the settings file, and
+// only the replace step touches the settings file itself. A file held open by another
+// process without sharing cannot be replaced, so here the replace fails after the temporary
+// file was written: the old bytes must survive and the temporary file must be gone.
+TEST(SaveOptions, FailedReplaceOfAFileHeldElsewhereLeavesTheOldBytesAndNoTemporaryFile) {
+    TempFolder folder;
+    const std::string path = folder.File("front.ini");
+    WriteBytes(path, "-old;-cv\r\n");
+    {
+        HeldByAnotherProcess holder(path);
+        ASSERT_TRUE(holder.Ready());
+        ASSERT_TRUE(IsHeldElsewhere(path));
+        TestWindow window;
+        LoadOptionsFrom(window.Handle(), path);
+        EXPECT_EQ(WindowText(OptionsBox(window)), "-d;-cv") << "a held file cannot be opened";
+
+        SetOptionsBox(window, "-new");
+        SaveOptionsTo(window.Handle(), path);
+        EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"front.ini"});
+    }
+    EXPECT_EQ(ReadBytes(path), "-old;-cv\r\n");
+}
+
+TEST(SaveOptions, ChangesNothingWhereNoFileCanTakeTheSettingsPath) {
+    TempFolder folder;
+    TestWindow window;
+    SetOptionsBox(window, "-new");
+
+    // A folder in the settings file's place: the temporary file is written, the replace fails.
+    const std::string folderInTheWay = folder.File("front.ini");
+    ASSERT_TRUE(CreateDirectoryA(folderInTheWay.c_str(), nullptr));
+    WriteBytes(folderInTheWay + "\\inside.txt", "kept");
+    SaveOptionsTo(window.Handle(), folderInTheWay);
+    EXPECT_EQ(GetFileAttributesA(folderInTheWay.c_str()) & FILE_ATTRIBUTE_DIRECTORY,
+              static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+    EXPECT_EQ(ReadBytes(folderInTheWay + "\\inside.txt"), "kept");
+    EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"front.ini"});
+
+    // A folder that does not exist: not even the temporary file can be made.
+    const std::string missingFolder = folder.File("missing");
+    SaveOptionsTo(window.Handle(), missingFolder + "\\front.ini");
+    EXPECT_FALSE(FileExists(missingFolder));
+    EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"front.ini"});
+}
+
+// A program path without any '.' gives the bare name "ini", which lives in the current folder.
+TEST(SettingsFile, BareNameLivesInTheCurrentFolder) {
+    TempFolder folder;
+    char previous[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, previous);
+    ASSERT_TRUE(SetCurrentDirectoryA(folder.Path().c_str()));
+    TestWindow window;
+    SetOptionsBox(window, "-here");
+    SaveOptionsTo(window.Handle(), SettingsPathFor("C:\\Tools\\front"));
+    EXPECT_EQ(ReadBytes(folder.File("ini")), "-here\r\n");
+    EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"ini"});
+    SetOptionsBox(window, "changed");
+    LoadOptionsFrom(window.Handle(), "ini");
+    EXPECT_EQ(WindowText(OptionsBox(window)), "-here");
+    SetCurrentDirectoryA(previous);  // the folder cannot be removed while it is current
+}
+
+TEST(SettingsFile, PutsTheCallersErrorModeBack) {
+    TempFolder folder;
+    const std::string path = folder.File("front.ini");
+    TestWindow window;
+    const UINT callersMode = SEM_NOGPFAULTERRORBOX;
+    const UINT before = SetErrorMode(callersMode);
+    LoadOptionsFrom(window.Handle(), path);  // no file
+    EXPECT_EQ(GetErrorMode(), callersMode);
+    SaveOptionsTo(window.Handle(), path);  // a new file
+    EXPECT_EQ(GetErrorMode(), callersMode);
+    LoadOptionsFrom(window.Handle(), path);  // an existing file
+    EXPECT_EQ(GetErrorMode(), callersMode);
+    SaveOptionsTo(window.Handle(), folder.File("missing\\front.ini"));  // a failed save
+    EXPECT_EQ(GetErrorMode(), callersMode);
+    SetErrorMode(before);
+}
+
+// The only test that touches the test program's own settings file, since the test cases run
+// in parallel processes; whatever was there before is put back.
+TEST(SettingsBesideTheProgram, LoadAndSaveUseTheProgramsIniFile) {
+    const std::string path = ProgramPathPrefix('\\') + "runs_tests.ini";
+    bool existed = false;
+    const std::string original = ReadBytes(path, &existed);
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA(path.c_str());
+
+    TestWindow window;
+    SetOptionsBox(window, "before");
+    LoadOptions(window.Handle());
+    EXPECT_EQ(WindowText(OptionsBox(window)), "-d;-cv");
+    EXPECT_FALSE(FileExists(path)) << "a load never creates the file";
+
+    SetOptionsBox(window, "-x;-y");
+    SaveOptions(window.Handle());
+    EXPECT_EQ(ReadBytes(path), "-x;-y\r\n");
+    SetOptionsBox(window, "changed");
+    LoadOptions(window.Handle());
+    EXPECT_EQ(WindowText(OptionsBox(window)), "-x;-y");
+    EXPECT_EQ(Names(ProgramPathPrefix('\\'), "*.tmp"), std::vector<std::string>{});
+
+    if (existed) {
+        WriteBytes(path, original);
+    } else {
+        DeleteFileA(path.c_str());
+    }
+}
