@@ -1,5 +1,6 @@
 #include "analyzer_jobs.h"
 
+#include "analyzer_stop.h"
 #include "captured_run.h"
 #include "decimal_text.h"
 #include "log_text.h"
@@ -83,6 +84,9 @@ DWORD WINAPI BatchWorker(void* param) {
         ShowInOutputBox(window, "Processing file #" + DecimalText(index) + " of " +
                                     DecimalText(count) + ":\r\n" + path);
         for (const std::string& option : OptionList) {
+            if (AnalyzerStopRequested()) {
+                return 0;  // the program is ending; it reads none of what we built
+            }
             const std::string commandLine = BatchCommandLine(folder.shortForm, option, path);
             const int32_t result = RunAnalyzer(folder, commandLine, LogText);
             if (const char* message = RunResultMessage(result)) {

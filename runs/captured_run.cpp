@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "analyzer_stop.h"
 #include "decimal_text.h"
 #include "pipe_reader.h"
 #include "unique_handle.h"
@@ -85,10 +86,11 @@ enum class OutputEnd {
     kPipeEnded,   // every write end is closed
     kChildEnded,  // the child is gone; what else holds the pipe does not count
     kChildIdle,   // the child runs and has written nothing for the whole time-out
+    kStopped,     // the program is ending
 };
 
 OutputEnd WatchOutput(const PipeReader& reader, HANDLE process, DWORD timeoutMs) {
-    const HANDLE waits[] = {reader.Thread(), process};
+    const HANDLE waits[] = {reader.Thread(), process, AnalyzerStopEvent()};
     uint32_t seenReads = reader.Reads();
     DWORD idleSince = GetTickCount();
     for (;;) {
@@ -98,9 +100,11 @@ OutputEnd WatchOutput(const PipeReader& reader, HANDLE process, DWORD timeoutMs)
             const DWORD left = idle >= timeoutMs ? 0 : timeoutMs - idle;
             slice = left < slice ? left : slice;
         }
-        switch (WaitForMultipleObjects(2, waits, FALSE, slice)) {
+        switch (WaitForMultipleObjects(3, waits, FALSE, slice)) {
             case WAIT_OBJECT_0:
                 return OutputEnd::kPipeEnded;
+            case WAIT_OBJECT_0 + 2:
+                return OutputEnd::kStopped;
             case WAIT_TIMEOUT:
                 break;
             default:  // the child has ended (or the wait itself failed)
@@ -176,7 +180,7 @@ int32_t RunCaptured(const char* applicationPath, const std::string& commandLine,
     {
         PipeReader reader(pipe.Get(), logText);
         const OutputEnd end = WatchOutput(reader, child.process.Get(), timeoutMs);
-        if (end == OutputEnd::kChildIdle) {
+        if (end == OutputEnd::kChildIdle || end == OutputEnd::kStopped) {
             // Take the code while the child still runs, so the trailer shows it as running.
             GetExitCodeProcess(child.process.Get(), &exitCode);
             if (exitCode == STILL_ACTIVE) {
@@ -185,7 +189,9 @@ int32_t RunCaptured(const char* applicationPath, const std::string& commandLine,
             reader.Stop();
         } else {
             reader.Stop();
-            WaitForSingleObject(child.process.Get(), timeoutMs);
+            // The output is over; the child gets the time-out to end (unless we are ending).
+            const HANDLE ending[] = {child.process.Get(), AnalyzerStopEvent()};
+            WaitForMultipleObjects(2, ending, FALSE, timeoutMs);
             GetExitCodeProcess(child.process.Get(), &exitCode);
         }
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "analyzer_stop.h"
 #include "captured_run.h"
 #include "test_files.h"
 #include "unique_handle.h"
@@ -177,4 +178,23 @@ TEST_F(CapturedRun, ConvertsEachRunsOemOutputOnce) {
     EXPECT_EQ(Run({"out \\x81\\x82\\xE1\\x9C"}, log), 0);
     const std::string trailer = "\r\n[NVX Exit Code = 0]\r\n\r\n";
     EXPECT_EQ(log, ansi + trailer + ansi + trailer);
+}
+
+TEST_F(CapturedRun, StopRequestEndsTheRunAndTheChildAtOnce) {
+    struct Stopper {
+        std::string pidFile;
+        static DWORD WINAPI Run(void* self) {
+            ReadPidFile(static_cast<Stopper*>(self)->pidFile, 30000);
+            RequestAnalyzerStop();
+            return 0;
+        }
+    } stopper{Pid("child.pid")};
+    UniqueHandle thread(CreateThread(nullptr, 0, &Stopper::Run, &stopper, 0, nullptr));
+    ASSERT_TRUE(thread.IsValid());
+    std::string log;
+    const int32_t result = Run({"pidfile " + Pid("child.pid"), "out x", "hang"}, log);
+    WaitForSingleObject(thread.Get(), INFINITE);
+    ClearAnalyzerStop();
+    EXPECT_EQ(result, kRunTimedOut);
+    EXPECT_FALSE(ProcessIsRunning(ReadPidFile(Pid("child.pid"))));
 }

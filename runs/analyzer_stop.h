@@ -1,0 +1,12 @@
+#pragma once
+// A process-wide request to stop running the analyzer, made when the program ends during
+// a batch: the run in progress ends at once with its whole process tree, and the batch
+// makes no further run.
+#include <windows.h>
+
+void RequestAnalyzerStop();
+bool AnalyzerStopRequested();
+// Manual-reset event, signalled once a stop has been requested.
+HANDLE AnalyzerStopEvent();
+// Withdraws the request (for a new start within the same process, as tests do).
+void ClearAnalyzerStop();
