@@ -1,0 +1,15 @@
+// The program entry: the main window, its message loop, and a clean end however the window
+// was closed. Command-line arguments and the show command are not used.
+#include <windows.h>
+
+#include "batch_control.h"
+#include "main_window.h"
+#include "window_events.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    if (HWND window = CreateMainWindow()) {
+        RunMainWindow(window);
+    }
+    StopWorkerAndReleaseState();
+    ExitProcess(0);
+}

@@ -1,0 +1,83 @@
+#include "batch_control.h"
+
+#include <string>
+
+#include "analyzer_jobs.h"
+#include "analyzer_stop.h"
+#include "control_ids.h"
+#include "decimal_text.h"
+#include "option_list.h"
+#include "shared_state.h"
+#include "unique_handle.h"
+
+namespace {
+
+UniqueHandle WorkerHandle;
+bool pollTimerSet = false;
+
+std::string ControlText(HWND control) {
+    std::string text(static_cast<size_t>(GetWindowTextLengthA(control)) + 1, '\0');
+    const int copied = GetWindowTextA(control, &text[0], static_cast<int>(text.size()));
+    text.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
+    return text;
+}
+
+}  // namespace
+
+bool BatchIsRunning() { return pollTimerSet; }
+
+LRESULT OnRunClicked(HWND window, UINT, WPARAM, LPARAM) {
+    // The button is disabled during a batch; a click queued before that must not touch
+    // what the worker now owns, nor start a second worker.
+    if (BatchIsRunning()) {
+        return 0;
+    }
+    LogText.clear();
+    OptionList = SplitOptions(ControlText(GetDlgItem(window, IDC_OPTIONS)));
+    const int32_t count = static_cast<int32_t>(FileList.size());
+    if (count > 0) {
+        ShowInOutputBox(window,
+                        "Processing " + DecimalText(count) + " files using Nolvex Analyzer ...");
+        EnableWindow(GetDlgItem(window, IDC_RUN), FALSE);
+        WorkerHandle = UniqueHandle(CreateThread(nullptr, 0, BatchWorker, window, 0, nullptr));
+        SetTimer(window, ID_TIMER_POLL, kPollIntervalMs, nullptr);
+        pollTimerSet = true;
+    }
+    return 0;
+}
+
+void OnPollTimer(HWND window) {
+    // A failed call (no worker could be started) leaves 0: the batch then counts as over.
+    DWORD code = 0;
+    GetExitCodeThread(WorkerHandle.Get(), &code);
+    if (code != 0) {
+        return;  // STILL_ACTIVE
+    }
+    KillTimer(window, ID_TIMER_POLL);
+    pollTimerSet = false;
+    ShowInOutputBox(window, LogText);
+    WorkerHandle.Close();
+}
+
+void StopWorkerAndReleaseState() {
+    if (WorkerHandle.IsValid()) {
+        RequestAnalyzerStop();
+        // The worker's SetWindowTextA is a sent message: keep dispatching while waiting.
+        const HANDLE worker = WorkerHandle.Get();
+        for (;;) {
+            const DWORD wait = MsgWaitForMultipleObjects(1, &worker, FALSE, INFINITE, QS_ALLINPUT);
+            if (wait == WAIT_OBJECT_0 || wait == WAIT_FAILED) {
+                break;
+            }
+            MSG message;
+            while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+                DispatchMessageA(&message);
+            }
+        }
+        WorkerHandle.Close();
+    }
+    pollTimerSet = false;
+    LogText = std::string();
+    FileList = {};
+    OptionList = {};
+}

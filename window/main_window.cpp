@@ -1,0 +1,98 @@
+#include "main_window.h"
+
+#include "control_ids.h"
+#include "dialog_template.h"
+#include "window_events.h"
+
+const char kMainWindowCaption[] = "Nolvex Analyzer (GUI Shell) v1.0.9";
+
+namespace {
+
+HACCEL accelerators = nullptr;
+
+struct ControlSpec {
+    int id;
+    const char* className;
+    const char* text;
+    int x, y, w, h;  // creation geometry in dialog units; the first layout replaces it
+    DWORD style;
+    DWORD extendedStyle;
+};
+
+constexpr DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+
+// In creation order, which is also the Z order and the tab order.
+const ControlSpec kControls[] = {
+    {IDC_OUTPUT, "EDIT", "Drag-and-drop Nolvex files to here from Windows Explorer ...", 5, 5,
+     390, 165,
+     WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL |
+         ES_READONLY | ES_WANTRETURN,
+     WS_EX_CLIENTEDGE},
+    {IDC_OPTIONS_LABEL, "STATIC",
+     "NVX Command Line Options (multiple options must be separated with ';' characters)", 9,
+     174, 300, 8, WS_CHILD | WS_VISIBLE | SS_LEFT, 0},
+    {IDC_OPTIONS, "EDIT", "-d;-cv", 9, 182, 300, 12,
+     WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE},
+    {IDC_HELP, "BUTTON", "?", 320, 176, 10, 12, kButtonStyle, 0},
+    {IDC_RUN, "BUTTON", "Run", 325, 176, 30, 18, kButtonStyle, 0},
+    {IDC_EXIT, "BUTTON", "Exit", 360, 176, 30, 18, kButtonStyle, 0},
+};
+
+void CreateControl(HWND window, HFONT font, const ControlSpec& control) {
+    RECT rect = {control.x, control.y, control.x + control.w, control.y + control.h};
+    MapDialogRect(window, &rect);
+    HWND child = CreateWindowExA(control.extendedStyle, control.className, control.text,
+                                 control.style, rect.left, rect.top, rect.right - rect.left,
+                                 rect.bottom - rect.top, window,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)),
+                                 GetModuleHandleA(nullptr), nullptr);
+    SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}
+
+}  // namespace
+
+HWND CreateMainWindow() {
+    DialogTemplateSpec spec = {};
+    spec.style = WS_OVERLAPPEDWINDOW | DS_SETFONT | DS_NOFAILCREATE | DS_3DLOOK | DS_CENTER;
+    spec.extendedStyle = WS_EX_WINDOWEDGE | WS_EX_ACCEPTFILES;
+    spec.x = -1;
+    spec.y = -1;
+    spec.cx = 400;  // the client area, in dialog units
+    spec.cy = 200;
+    spec.caption = kMainWindowCaption;
+    spec.pointSize = 8;
+    spec.typeface = "MS Sans Serif";
+    const std::vector<DWORD> dialogTemplate = BuildDialogTemplate(spec);
+
+    HWND window = CreateDialogIndirectParamA(
+        GetModuleHandleA(nullptr), reinterpret_cast<const DLGTEMPLATE*>(dialogTemplate.data()),
+        nullptr, MainDialogProc, 0);
+    if (!window) {
+        return nullptr;
+    }
+    const HFONT font = reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0));
+
+    // Ctrl+A types the character code 1: it becomes "select the whole output" wherever the
+    // focus is, and never reaches the focused control.
+    ACCEL selectAll = {};
+    selectAll.fVirt = 0;
+    selectAll.key = 1;
+    selectAll.cmd = IDM_SELECT_ALL_OUTPUT;
+    accelerators = CreateAcceleratorTableA(&selectAll, 1);
+
+    for (const ControlSpec& control : kControls) {
+        CreateControl(window, font, control);
+    }
+    SetFocus(GetDlgItem(window, IDC_RUN));
+    return window;
+}
+
+HACCEL MainAccelerators() { return accelerators; }
+
+void EndMainWindow(HWND window) {
+    if (accelerators) {
+        DestroyAcceleratorTable(accelerators);
+        accelerators = nullptr;
+    }
+    DestroyWindow(window);
+}

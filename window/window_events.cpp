@@ -1,0 +1,164 @@
+#include "window_events.h"
+
+#include <shellapi.h>
+
+#include "analyzer_jobs.h"
+#include "batch_control.h"
+#include "control_ids.h"
+#include "dropped_files.h"
+#include "geometry.h"
+#include "main_window.h"
+#include "settings_file.h"
+#include "size_grip.h"
+
+namespace {
+
+// The window whose messages reach the handlers: none while CreateDialogIndirectParamA
+// runs, since the dialog manager's own WM_INITDIALOG comes before any control exists.
+HWND routedWindow = nullptr;
+
+void OnInitDialog(HWND window) {
+    EnableWindow(GetDlgItem(window, IDC_RUN), FALSE);
+    LoadOptions(window);
+    ComputeMinTrackSize(window);
+}
+
+void SelectAllOutput(HWND window) {
+    SendMessageA(GetDlgItem(window, IDC_OUTPUT), EM_SETSEL, 0, -1);
+}
+
+LRESULT OnHelpClicked(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    // The help run would replace the Log text that the worker is building.
+    if (BatchIsRunning()) {
+        MessageBeep(MB_OK);
+        return 0;
+    }
+    return HelpRun(window, message, wParam, lParam);
+}
+
+void OnPaint(HWND window) {
+    PAINTSTRUCT paint;
+    BeginPaint(window, &paint);
+    PaintSizeGrip(window);
+    EndPaint(window, &paint);
+}
+
+bool IsCloseCommand(WPARAM wParam) {
+    // The system uses the low four bits of the command itself.
+    return (wParam & 0xFFF0) == SC_CLOSE;
+}
+
+}  // namespace
+
+INT_PTR MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG:
+            OnInitDialog(window);
+            return 0;
+        case WM_SIZE:
+            LayoutControls(window);
+            return 0;
+        case WM_SIZING:
+            EnforceMinTrackSize(window, wParam, reinterpret_cast<RECT*>(lParam));
+            return TRUE;
+        case WM_PAINT:
+            OnPaint(window);
+            return 0;
+        case WM_COMMAND:
+            if (HIWORD(wParam) == 1 && LOWORD(wParam) == IDM_SELECT_ALL_OUTPUT) {
+                SelectAllOutput(window);
+            }
+            return 0;
+        case WM_DROPFILES:
+            OnFilesDropped(window, reinterpret_cast<HDROP>(wParam));
+            return 0;
+        case WM_TIMER:
+            if (wParam == ID_TIMER_POLL) {
+                OnPollTimer(window);
+            }
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+LRESULT OnExitClicked(HWND window, UINT, WPARAM, LPARAM) {
+    SaveOptions(window);
+    EndMainWindow(window);
+    return 0;
+}
+
+INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCDESTROY && window == routedWindow) {
+        routedWindow = nullptr;
+    }
+    if (window != routedWindow) {
+        return FALSE;
+    }
+    if (message == WM_COMMAND) {
+        switch (LOWORD(wParam)) {
+            case IDC_RUN:
+                OnRunClicked(window, message, wParam, lParam);
+                break;
+            case IDC_EXIT:
+                OnExitClicked(window, message, wParam, lParam);
+                break;
+            case IDC_HELP:
+                OnHelpClicked(window, message, wParam, lParam);
+                break;
+            default:
+                break;
+        }
+        if (!IsWindow(window)) {
+            return TRUE;
+        }
+    }
+    const INT_PTR result = MainWindowProc(window, message, wParam, lParam);
+    if (result != 0) {
+        if (GetWindowLongPtrA(window, DWLP_MSGRESULT) == 0) {
+            SetWindowLongPtrA(window, DWLP_MSGRESULT, result);
+        }
+        return result;
+    }
+    if (message == WM_SYSCOMMAND && IsCloseCommand(wParam)) {
+        EndMainWindow(window);  // the caption's close leaves without saving the options
+        return TRUE;
+    }
+    // IDOK (Enter), IDCANCEL (Esc) and WM_CLOSE end up here and do nothing.
+    return FALSE;
+}
+
+void PrepareMainWindow(HWND window) {
+    MainWindowProc(window, WM_INITDIALOG, reinterpret_cast<WPARAM>(window), 0);
+    RECT client = {};
+    GetClientRect(window, &client);
+    MainWindowProc(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+    routedWindow = window;
+    ShowWindow(window, SW_SHOW);
+}
+
+void HandleMainWindowMessage(HWND window, MSG& message) {
+    if (IsWindow(window)) {
+        if (TranslateAcceleratorA(window, MainAccelerators(), &message)) {
+            return;
+        }
+        if (IsDialogMessageA(window, &message)) {
+            return;
+        }
+    }
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+}
+
+void RunMainWindow(HWND window) {
+    PrepareMainWindow(window);
+    while (IsWindow(window)) {
+        MSG message;
+        if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            HandleMainWindowMessage(window, message);
+        } else {
+            // Sleeps until the thread has something to do, without waking for nothing.
+            MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        }
+    }
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The life of the main window once it is built: the routing of its messages, its handlers,
+// and the message loop that runs until the window is gone.
+#include <windows.h>
+
+// Given to CreateDialogIndirectParamA. Until the window is prepared it leaves every
+// message to the dialog manager; from then on buttons reach their handlers first and
+// everything else goes to MainWindowProc.
+INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The program's handler for the window's messages. TRUE for WM_SIZING, 0 otherwise.
+INT_PTR MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+LRESULT OnExitClicked(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Initialises and lays out the hidden window, routes its messages, and shows it.
+void PrepareMainWindow(HWND window);
+// One message of the loop: the accelerator first, then the dialog keys, then the rest.
+void HandleMainWindowMessage(HWND window, MSG& message);
+// Prepares and shows the window and runs its messages until the window is gone; WM_QUIT
+// does not end it.
+void RunMainWindow(HWND window);
