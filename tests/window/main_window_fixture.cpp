@@ -1,0 +1,84 @@
+#include "main_window_fixture.h"
+
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include "analyzer_stop.h"
+#include "batch_control.h"
+#include "control_ids.h"
+#include "main_window.h"
+#include "test_window.h"
+#include "window_events.h"
+
+void MainWindowTest::SetUp() {
+    window_ = CreateMainWindow();
+    ASSERT_NE(window_, nullptr);
+    PrepareMainWindow(window_);
+    Pump();
+}
+
+void MainWindowTest::TearDown() {
+    if (IsWindow(window_)) {
+        SendMessageA(window_, WM_SYSCOMMAND, SC_CLOSE, 0);
+    }
+    Pump();
+    StopWorkerAndReleaseState();
+    ClearAnalyzerStop();
+}
+
+std::string MainWindowTest::Text(int id) const { return WindowText(Control(id)); }
+
+void MainWindowTest::Pump() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        HandleMainWindowMessage(window_, message);
+    }
+}
+
+bool MainWindowTest::PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        Pump();
+        if (done()) {
+            return true;
+        }
+        if (GetTickCount() - start > timeoutMs) {
+            return false;
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
+void MainWindowTest::Drop(const std::vector<std::wstring>& paths) {
+    size_t chars = 1;  // the list ends with an empty name
+    for (const std::wstring& path : paths) {
+        chars += path.size() + 1;
+    }
+    HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
+    auto* files = static_cast<DROPFILES*>(GlobalLock(memory));
+    files->pFiles = sizeof(DROPFILES);
+    files->fWide = TRUE;
+    auto* names = reinterpret_cast<wchar_t*>(files + 1);
+    for (const std::wstring& path : paths) {
+        names = std::copy(path.begin(), path.end(), names);
+        *names++ = L'\0';
+    }
+    GlobalUnlock(memory);
+    // The handler owns the drop from here and frees it with DragFinish.
+    SendMessageA(window_, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+}
+
+void MainWindowTest::Click(int buttonId) { SendMessageA(Control(buttonId), BM_CLICK, 0, 0); }
+
+void MainWindowTest::RunBatchToEnd() {
+    Click(IDC_RUN);
+    ASSERT_TRUE(BatchIsRunning());
+    ASSERT_TRUE(PumpUntil([] { return !BatchIsRunning(); }, 60000));
+}
+
+std::wstring Widen(const std::string& ansi) {
+    std::wstring wide(ansi.size(), L'\0');
+    wide.resize(MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()),
+                                    &wide[0], static_cast<int>(wide.size())));
+    return wide;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The real main window, prepared as the program prepares it and driven by real messages
+// through the program's own message handling.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    HWND Window() const { return window_; }
+    HWND Control(int id) const { return GetDlgItem(window_, id); }
+    std::string Text(int id) const;
+
+    // Handles every queued message as the program's loop does.
+    void Pump();
+    // Pumps until `done` holds or `timeoutMs` has passed; returns whether it holds.
+    bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 30000);
+
+    // A shell drop of these paths, as WM_DROPFILES delivers it.
+    void Drop(const std::vector<std::wstring>& paths);
+    void Click(int buttonId);
+    // Runs a batch on the dropped files and waits until the poll has shown its Log text.
+    void RunBatchToEnd();
+
+    HWND window_ = nullptr;
+};
+
+std::wstring Widen(const std::string& ansi);

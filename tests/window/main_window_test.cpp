@@ -1,0 +1,264 @@
+// The main window as built: template, controls, first layout, unit conversions, the
+// minimum size while the frame is dragged, and the size grip.
+#define OEMRESOURCE  // OBM_SIZE
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "control_ids.h"
+#include "geometry.h"
+#include "main_window.h"
+#include "main_window_fixture.h"
+#include "size_grip.h"
+#include "test_window.h"
+
+namespace {
+
+RECT ClientRectOf(HWND control) {
+    RECT rect = {};
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+struct Box {
+    int id;
+    int x, y, w, h;
+};
+
+// Where LayoutControls puts the controls for a client area of 400 x 200 dialog units.
+const Box kFirstLayout[] = {
+    {IDC_OUTPUT, 5, 5, 390, 160},  {IDC_OPTIONS_LABEL, 9, 168, 300, 8},
+    {IDC_OPTIONS, 9, 177, 300, 12}, {IDC_HELP, 310, 177, 10, 12},
+    {IDC_RUN, 325, 176, 30, 18},    {IDC_EXIT, 360, 176, 30, 18},
+};
+
+}  // namespace
+
+TEST_F(MainWindowTest, IsTheResizableDialogWithItsSixControlsInOrder) {
+    char caption[64] = {};
+    GetWindowTextA(Window(), caption, sizeof caption);
+    EXPECT_STREQ(caption, "Nolvex Analyzer (GUI Shell) v1.0.9");
+    const LONG_PTR style = GetWindowLongPtrA(Window(), GWL_STYLE);
+    EXPECT_EQ(style & WS_OVERLAPPEDWINDOW, WS_OVERLAPPEDWINDOW);
+    EXPECT_EQ(style & WS_CLIPCHILDREN, 0);
+    EXPECT_TRUE(GetWindowLongPtrA(Window(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+
+    const struct {
+        int id;
+        const char* className;
+        const char* text;
+        DWORD style;
+        bool clientEdge;
+    } expected[] = {
+        {IDC_OUTPUT, "Edit", "Drag-and-drop Nolvex files to here from Windows Explorer ...",
+         WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL | ES_READONLY | ES_WANTRETURN,
+         true},
+        {IDC_OPTIONS_LABEL, "Static",
+         "NVX Command Line Options (multiple options must be separated with ';' characters)", 0,
+         false},
+        {IDC_OPTIONS, "Edit", "-d;-cv", WS_TABSTOP | ES_AUTOHSCROLL, true},
+        {IDC_HELP, "Button", "?", WS_TABSTOP, false},
+        {IDC_RUN, "Button", "Run", WS_TABSTOP, false},
+        {IDC_EXIT, "Button", "Exit", WS_TABSTOP, false},
+    };
+    const HFONT font = reinterpret_cast<HFONT>(SendMessageA(Window(), WM_GETFONT, 0, 0));
+    ASSERT_NE(font, nullptr);
+    HWND child = GetWindow(Window(), GW_CHILD);
+    for (const auto& e : expected) {
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(GetDlgCtrlID(child), e.id);
+        char className[32] = {};
+        GetClassNameA(child, className, sizeof className);
+        EXPECT_STREQ(CharUpperA(className), CharUpperA(std::string(e.className).data()));
+        EXPECT_EQ(WindowText(child), e.text) << e.id;
+        const LONG_PTR childStyle = GetWindowLongPtrA(child, GWL_STYLE);
+        EXPECT_EQ(childStyle & e.style, static_cast<LONG_PTR>(e.style)) << e.id;
+        EXPECT_EQ(childStyle & (WS_BORDER | WS_GROUP), 0) << e.id;
+        EXPECT_EQ((GetWindowLongPtrA(child, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0, e.clientEdge);
+        EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(child, WM_GETFONT, 0, 0)), font) << e.id;
+        child = GetWindow(child, GW_HWNDNEXT);
+    }
+    EXPECT_EQ(child, nullptr);
+    EXPECT_FALSE(IsWindowEnabled(Control(IDC_RUN)));
+    EXPECT_TRUE(IsWindowVisible(Window()));
+}
+
+TEST_F(MainWindowTest, ClientAreaIs400By200DialogUnits) {
+    RECT client = {};
+    GetClientRect(Window(), &client);
+    const UnitPair units = PixelsToDialogUnits(Window(), {client.right, client.bottom});
+    EXPECT_EQ(units.x, 400);
+    EXPECT_EQ(units.y, 200);
+}
+
+TEST_F(MainWindowTest, FirstLayoutPlacesTheControlsForTheTemplateSize) {
+    for (const Box& box : kFirstLayout) {
+        const UnitPair position = DialogUnitsToPixels(Window(), {box.x, box.y});
+        const UnitPair size = DialogUnitsToPixels(Window(), {box.w, box.h});
+        const RECT rect = ClientRectOf(Control(box.id));
+        EXPECT_EQ(rect.left, position.x) << box.id;
+        EXPECT_EQ(rect.top, position.y) << box.id;
+        EXPECT_EQ(rect.right - rect.left, size.x) << box.id;
+        EXPECT_EQ(rect.bottom - rect.top, size.y) << box.id;
+    }
+}
+
+TEST_F(MainWindowTest, MinimizeAndRestoreLayOutAgain) {
+    ShowWindow(Window(), SW_MINIMIZE);
+    Pump();
+    ShowWindow(Window(), SW_RESTORE);
+    Pump();
+    for (const Box& box : kFirstLayout) {
+        const UnitPair position = DialogUnitsToPixels(Window(), {box.x, box.y});
+        const RECT rect = ClientRectOf(Control(box.id));
+        EXPECT_EQ(rect.left, position.x) << box.id;
+        EXPECT_EQ(rect.top, position.y) << box.id;
+    }
+}
+
+TEST_F(MainWindowTest, LayoutFollowsALargerWindow) {
+    RECT window = {};
+    GetWindowRect(Window(), &window);
+    SetWindowPos(Window(), nullptr, 0, 0, window.right - window.left + 200,
+                 window.bottom - window.top + 100, SWP_NOMOVE | SWP_NOZORDER);
+    Pump();
+    RECT client = {};
+    GetClientRect(Window(), &client);
+    const UnitPair units = PixelsToDialogUnits(Window(), {client.right, client.bottom});
+    const RECT exit = ClientRectOf(Control(IDC_EXIT));
+    const RECT output = ClientRectOf(Control(IDC_OUTPUT));
+    EXPECT_EQ(exit.left, DialogUnitsToPixels(Window(), {units.x - 40, 0}).x);
+    EXPECT_EQ(exit.top, DialogUnitsToPixels(Window(), {0, units.y - 24}).y);
+    EXPECT_EQ(output.right - output.left, DialogUnitsToPixels(Window(), {units.x - 10, 0}).x);
+    EXPECT_EQ(output.bottom - output.top, DialogUnitsToPixels(Window(), {0, units.y - 40}).y);
+}
+
+TEST(UnitConversion, RoundsToTheNearestUnitWithHalvesUp) {
+    const struct {
+        UnitPair pixels;
+        UnitPair per1024;
+        UnitPair units;
+    } cases[] = {
+        {{0, 0}, {1536, 2048}, {0, 0}},
+        {{1, 1}, {1536, 2048}, {1, 1}},  // 0.67 -> 1; 0.5 -> 1
+        {{2, 3}, {1536, 2048}, {1, 2}},  // 1.33 -> 1; 1.5 -> 2
+        {{3, 5}, {1536, 2048}, {2, 3}},  // 2.0; 2.5 -> 3
+        {{600, 325}, {1536, 1664}, {400, 200}},
+        {{7, 7}, {0, 1024}, {0, 0}},  // no scale: no units
+    };
+    for (const auto& c : cases) {
+        const UnitPair units = ScalePixelsToDialogUnits(c.pixels, c.per1024);
+        EXPECT_EQ(units.x, c.units.x) << c.pixels.x;
+        EXPECT_EQ(units.y, c.units.y) << c.pixels.y;
+    }
+}
+
+TEST_F(MainWindowTest, ConversionsUseTheWindowsFont) {
+    RECT rect = {0, 0, 4, 8};
+    ASSERT_TRUE(MapDialogRect(Window(), &rect));
+    const UnitPair pixels = DialogUnitsToPixels(Window(), {4, 8});
+    EXPECT_EQ(pixels.x, rect.right);
+    EXPECT_EQ(pixels.y, rect.bottom);
+    const UnitPair back = PixelsToDialogUnits(Window(), DialogUnitsToPixels(Window(), {400, 200}));
+    EXPECT_EQ(back.x, 400);
+    EXPECT_EQ(back.y, 200);
+}
+
+TEST(MinTrackSize, IsSeventyTwoAndFortyPercentRounded) {
+    const UnitPair minimum = MinTrackSizeFor({612, 384});
+    EXPECT_EQ(minimum.x, 441);  // 440.64
+    EXPECT_EQ(minimum.y, 154);  // 153.6
+}
+
+TEST_F(MainWindowTest, MinimumComesFromTheInitialWindowSize) {
+    RECT rect = {};
+    GetWindowRect(Window(), &rect);
+    const UnitPair size = DialogUnitsToPixels(
+        Window(), PixelsToDialogUnits(Window(), {rect.right - rect.left, rect.bottom - rect.top}));
+    const UnitPair minimum = MinTrackSizeFor(size);
+    EXPECT_EQ(MinTrackWidth, minimum.x);
+    EXPECT_EQ(MinTrackHeight, minimum.y);
+    EXPECT_GT(MinTrackWidth, 0);
+}
+
+TEST(ClampSizingRect, MovesTheDraggedEdgesFromTheOppositeOnes) {
+    const RECT current = {100, 50, 700, 450};  // 600 x 400
+    const int minW = 441, minH = 154;
+    const struct {
+        WPARAM edge;
+        RECT proposed;
+        RECT result;
+    } cases[] = {
+        // Below the minimum: the dragged edge stops at the minimum.
+        {WMSZ_RIGHT, {100, 50, 300, 450}, {100, 50, 541, 450}},
+        {WMSZ_LEFT, {500, 50, 700, 450}, {259, 50, 700, 450}},
+        {WMSZ_TOP, {100, 400, 700, 450}, {100, 296, 700, 450}},
+        {WMSZ_BOTTOM, {100, 50, 700, 100}, {100, 50, 700, 204}},
+        {WMSZ_TOPLEFT, {600, 400, 700, 450}, {259, 296, 700, 450}},
+        {WMSZ_TOPRIGHT, {100, 400, 200, 450}, {100, 296, 541, 450}},
+        {WMSZ_BOTTOMLEFT, {600, 50, 700, 100}, {259, 50, 700, 204}},
+        {WMSZ_BOTTOMRIGHT, {100, 50, 200, 100}, {100, 50, 541, 204}},
+        // A corner with only the height below: the width follows the proposal.
+        {WMSZ_BOTTOMRIGHT, {100, 50, 800, 100}, {100, 50, 800, 204}},
+        // Above the minimum the edge is still measured from the opposite one of `current`.
+        {WMSZ_RIGHT, {120, 50, 820, 450}, {120, 50, 800, 450}},
+        // Not an edge: unchanged.
+        {0, {1, 2, 3, 4}, {1, 2, 3, 4}},
+        {9, {1, 2, 3, 4}, {1, 2, 3, 4}},
+    };
+    for (const auto& c : cases) {
+        RECT r = c.proposed;
+        ClampSizingRect(c.edge, current, r, minW, minH);
+        EXPECT_EQ(r.left, c.result.left) << c.edge;
+        EXPECT_EQ(r.top, c.result.top) << c.edge;
+        EXPECT_EQ(r.right, c.result.right) << c.edge;
+        EXPECT_EQ(r.bottom, c.result.bottom) << c.edge;
+    }
+}
+
+TEST_F(MainWindowTest, SizingBelowTheMinimumIsStoppedAndAnsweredTrue) {
+    RECT current = {};
+    GetWindowRect(Window(), &current);
+    RECT proposed = current;
+    proposed.right = proposed.left + 100;
+    EXPECT_EQ(SendMessageA(Window(), WM_SIZING, WMSZ_RIGHT, reinterpret_cast<LPARAM>(&proposed)),
+              TRUE);
+    EXPECT_EQ(proposed.right, current.left + MinTrackWidth);
+    EXPECT_EQ(proposed.left, current.left);
+}
+
+TEST_F(MainWindowTest, SizeGripShowsAfterAPaintThatLeavesTheCornerOut) {
+    RECT client = {};
+    GetClientRect(Window(), &client);
+    RECT topLeft = {0, 0, 50, 50};
+    InvalidateRect(Window(), &topLeft, TRUE);
+    UpdateWindow(Window());
+    Pump();
+
+    HBITMAP grip = LoadBitmapA(nullptr, MAKEINTRESOURCEA(OBM_SIZE));
+    ASSERT_NE(grip, nullptr);
+    HDC windowDc = GetDC(Window());
+    HDC gripDc = CreateCompatibleDC(windowDc);
+    HGDIOBJ previous = SelectObject(gripDc, grip);
+    int differing = 0;
+    int distinctColours = 0;
+    COLORREF first = GetPixel(gripDc, 0, 0);
+    for (int y = 0; y < kSizeGripPixels; ++y) {
+        for (int x = 0; x < kSizeGripPixels; ++x) {
+            const COLORREF expected = GetPixel(gripDc, x, y);
+            const COLORREF shown = GetPixel(windowDc, client.right - kSizeGripPixels + x,
+                                            client.bottom - kSizeGripPixels + y);
+            differing += expected != shown;
+            distinctColours += expected != first;
+        }
+    }
+    SelectObject(gripDc, previous);
+    DeleteDC(gripDc);
+    ReleaseDC(Window(), windowDc);
+    DeleteObject(grip);
+    EXPECT_GT(distinctColours, 0) << "the grip bitmap is blank";
+    EXPECT_EQ(differing, 0);
+}

@@ -1,0 +1,216 @@
+// The window's events through its real message handling: drops, Run and the poll, the
+// help run, Ctrl+A, Esc and Enter, and the ends of the window.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "analyzer_jobs.h"
+#include "batch_control.h"
+#include "control_ids.h"
+#include "main_window_fixture.h"
+#include "shared_state.h"
+#include "test_files.h"
+#include "window_events.h"
+
+namespace {
+
+const std::string kSeparator(80, '=');
+
+std::string Listing(const std::vector<std::string>& paths) {
+    std::string text = "Number Of Files To Process = " + std::to_string(paths.size()) + "\r\n\r\n";
+    for (const std::string& path : paths) {
+        text += path + "\r\n";
+    }
+    return text;
+}
+
+class WindowEvents : public MainWindowTest {
+protected:
+    TempFolder folder_{"nvx window"};
+};
+
+}  // namespace
+
+TEST_F(WindowEvents, DropListsThePathsAndEnablesRun) {
+    const std::string file = folder_.File("clip one.avi");
+    WriteBytes(file, "RIFF");
+    Drop({Widen(file)});
+    EXPECT_EQ(Text(IDC_OUTPUT), Listing({file}));
+    EXPECT_EQ(FileList, std::vector<std::string>{file});
+    EXPECT_TRUE(IsWindowEnabled(Control(IDC_RUN)));
+}
+
+TEST_F(WindowEvents, DropReplacesTheListAndTakesFoldersAsTheyAre) {
+    const std::vector<std::string> three = {folder_.File("a"), folder_.File("b"), folder_.File("c")};
+    Drop({Widen(three[0]), Widen(three[1]), Widen(three[2])});
+    const std::vector<std::string> two = {folder_.Path(), folder_.File("not there.mkv")};
+    Drop({Widen(two[0]), Widen(two[1])});
+    EXPECT_EQ(FileList, two);
+    EXPECT_EQ(Text(IDC_OUTPUT), Listing(two));
+}
+
+TEST_F(WindowEvents, DropOfNothingChangesNothing) {
+    const std::string before = Text(IDC_OUTPUT);
+    Drop({});
+    EXPECT_EQ(Text(IDC_OUTPUT), before);
+    EXPECT_TRUE(FileList.empty());
+    EXPECT_FALSE(IsWindowEnabled(Control(IDC_RUN)));
+}
+
+TEST_F(WindowEvents, DroppedNameOutsideTheAnsiCodePageStillOpens) {
+    // Cyrillic and Japanese letters that a Western ANSI code page cannot hold.
+    const std::wstring name = L"\x0424\x0438\x043B\x044C\x043C \x6620\x753B.avi";
+    const std::wstring wide = Widen(folder_.Path()) + L"\\" + name;
+    HANDLE created = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(created, INVALID_HANDLE_VALUE);
+    CloseHandle(created);
+
+    Drop({wide});
+    ASSERT_EQ(FileList.size(), 1u);
+    const std::string path = FileList[0];
+    EXPECT_EQ(path.find('?'), std::string::npos) << path;
+    if (GetACP() != CP_UTF8) {
+        EXPECT_EQ(path.find("\\nvx window"), std::string::npos)
+            << "expected the short form of the path: " << path;
+    }
+    HANDLE opened = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_NE(opened, INVALID_HANDLE_VALUE) << path;
+    if (opened != INVALID_HANDLE_VALUE) {
+        CloseHandle(opened);
+    }
+    EXPECT_EQ(Text(IDC_OUTPUT), Listing({path}));
+}
+
+TEST_F(WindowEvents, RunCarriesABatchThroughToTheLogText) {
+    const std::string first = folder_.File("first.avi");
+    const std::string second = folder_.File("second file.mp4");
+    Drop({Widen(first), Widen(second)});
+    SetWindowTextA(Control(IDC_OPTIONS), "-d;-cv");
+
+    Click(IDC_RUN);
+    EXPECT_EQ(Text(IDC_OUTPUT), "Processing 2 files using Nolvex Analyzer ...");
+    EXPECT_FALSE(IsWindowEnabled(Control(IDC_RUN)));
+    ASSERT_TRUE(PumpUntil([] { return !BatchIsRunning(); }, 60000));
+
+    const std::string trailer = "\r\n[NVX Exit Code = 0]\r\n\r\n";
+    const std::string expected =
+        "[Number Of Files Processed By NVX = 2]\r\n\r\n" + kSeparator + "\r\n\r\n" +
+        "option=-d path=" + first + "\r\n" + trailer + "option=-cv path=" + first + "\r\n" +
+        trailer + kSeparator + "\r\n\r\n" + "option=-d path=" + second + "\r\n" + trailer +
+        "option=-cv path=" + second + "\r\n" + trailer + kSeparator + "\r\n\r\n";
+    EXPECT_EQ(Text(IDC_OUTPUT), expected);
+    EXPECT_FALSE(IsWindowEnabled(Control(IDC_RUN)));
+
+    // Another batch needs another drop.
+    Drop({Widen(first)});
+    EXPECT_TRUE(IsWindowEnabled(Control(IDC_RUN)));
+}
+
+TEST_F(WindowEvents, RunWithOneFileSaysFiles) {
+    Drop({Widen(folder_.File("only.avi"))});
+    Click(IDC_RUN);
+    EXPECT_EQ(Text(IDC_OUTPUT), "Processing 1 files using Nolvex Analyzer ...");
+    ASSERT_TRUE(PumpUntil([] { return !BatchIsRunning(); }, 60000));
+}
+
+TEST_F(WindowEvents, DropsAndHelpWaitWhileABatchRuns) {
+    const std::string slow = WriteScenario(folder_, "slow.scenario", {"sleep 1500", "out slow"});
+    Drop({Widen(slow)});
+    SetWindowTextA(Control(IDC_OPTIONS), "-d");
+    Click(IDC_RUN);
+    ASSERT_TRUE(BatchIsRunning());
+
+    Drop({Widen(folder_.File("late.avi"))});
+    Click(IDC_HELP);
+    SendMessageA(Window(), WM_COMMAND, IDC_RUN, 0);  // a click that was already queued
+    EXPECT_FALSE(IsWindowEnabled(Control(IDC_RUN)));
+    EXPECT_EQ(Text(IDC_OUTPUT).find("Number Of Files To Process"), std::string::npos);
+
+    ASSERT_TRUE(PumpUntil([] { return !BatchIsRunning(); }, 60000));
+    EXPECT_EQ(Text(IDC_OUTPUT), "[Number Of Files Processed By NVX = 1]\r\n\r\n" + kSeparator +
+                                    "\r\n\r\nslow\r\n[NVX Exit Code = 0]\r\n\r\n" + kSeparator +
+                                    "\r\n\r\n");
+    EXPECT_TRUE(FileList.empty());
+    EXPECT_FALSE(IsWindowEnabled(Control(IDC_RUN)));
+}
+
+TEST_F(WindowEvents, HelpShowsTheAnalyzersUsage) {
+    Click(IDC_HELP);
+    EXPECT_EQ(Text(IDC_OUTPUT),
+              "Stand-in NVX usage:\rNVX.EXE <option> \"<file>\"\r\n\r\n[NVX Exit Code = 0]\r\n\r\n");
+    EXPECT_FALSE(IsWindowEnabled(Control(IDC_RUN)));
+}
+
+TEST_F(WindowEvents, CtrlAInTheOptionsBoxSelectsTheOutput) {
+    Drop({Widen(folder_.File("a.avi"))});
+    HWND options = Control(IDC_OPTIONS);
+    SetWindowTextA(options, "-d;-cv");
+    SetFocus(options);
+    SendMessageA(options, EM_SETSEL, 2, 2);
+    // What the keyboard makes of Ctrl+A: the character code 1, through the program's loop.
+    PostMessageA(options, WM_CHAR, 1, 0);
+    Pump();
+
+    DWORD start = 1, end = 0;
+    SendMessageA(Control(IDC_OUTPUT), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, static_cast<DWORD>(Text(IDC_OUTPUT).size()));
+    EXPECT_EQ(Text(IDC_OPTIONS), "-d;-cv");
+    DWORD optionsStart = 0, optionsEnd = 0;
+    SendMessageA(options, EM_GETSEL, reinterpret_cast<WPARAM>(&optionsStart),
+                 reinterpret_cast<LPARAM>(&optionsEnd));
+    EXPECT_EQ(optionsStart, 2u);
+    EXPECT_EQ(optionsEnd, 2u);
+    EXPECT_EQ(GetFocus(), options);
+}
+
+TEST_F(WindowEvents, EscapeAndEnterDoNothing) {
+    HWND options = Control(IDC_OPTIONS);
+    SetFocus(options);
+    for (WPARAM key : {VK_ESCAPE, VK_RETURN}) {
+        PostMessageA(options, WM_KEYDOWN, key, 1);
+        PostMessageA(options, WM_KEYUP, key, 0xC0000001);
+        Pump();
+        EXPECT_TRUE(IsWindow(Window())) << key;
+    }
+    SendMessageA(Window(), WM_COMMAND, IDOK, 0);
+    SendMessageA(Window(), WM_COMMAND, IDCANCEL, 0);
+    SendMessageA(Window(), WM_CLOSE, 0, 0);
+    Pump();
+    EXPECT_TRUE(IsWindow(Window()));
+    EXPECT_EQ(Text(IDC_OPTIONS), "-d;-cv");
+}
+
+TEST_F(WindowEvents, CloseCommandEndsTheWindow) {
+    SendMessageA(Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    Pump();
+    EXPECT_FALSE(IsWindow(Window()));
+}
+
+TEST_F(WindowEvents, ExitDuringALongBatchEndsTheAnalyzerAndTheWorker) {
+    const std::string pidFile = folder_.File("analyzer.pid");
+    const std::string hang = WriteScenario(folder_, "hang.scenario", {"pidfile " + pidFile, "hang"});
+    Drop({Widen(hang), Widen(hang)});
+    SetWindowTextA(Control(IDC_OPTIONS), "-d;-cv");
+    Click(IDC_RUN);
+    // The worker's progress text needs this thread to handle messages meanwhile.
+    DWORD analyzer = 0;
+    ASSERT_TRUE(PumpUntil([&] { return (analyzer = ReadPidFile(pidFile, 0)) != 0; }));
+    ASSERT_TRUE(ProcessIsRunning(analyzer));
+
+    Click(IDC_EXIT);
+    EXPECT_FALSE(IsWindow(Window()));
+    StopWorkerAndReleaseState();
+    EXPECT_FALSE(BatchIsRunning());
+    EXPECT_FALSE(ProcessIsRunning(analyzer));
+    EXPECT_TRUE(LogText.empty());
+    EXPECT_TRUE(FileList.empty());
+    // The worker stopped before its next run: no second analyzer wrote the pid file anew.
+    EXPECT_EQ(ReadPidFile(pidFile, 0), analyzer);
+}
