@@ -127,7 +127,8 @@ LRESULT CALLBACK ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     }
 }
 
-// A multiline edit box has no Ctrl+A of its own; the loop gives it one, as the main window does.
+// Not every version of the edit control selects all on Ctrl+A; the loop does it, and logs that
+// the key arrived.
 bool IsSelectAllInOutput(HWND window, const MSG& message) {
     return message.message == WM_KEYDOWN && message.wParam == 'A' &&
            GetKeyState(VK_CONTROL) < 0 && message.hwnd == GetDlgItem(window, kOutputId);
