@@ -1,0 +1,440 @@
+// window_driver.exe: reads and presses the controls of another program's window from outside,
+// for the end-to-end tests, which run it with wine in the same prefix as the program.
+//
+//   window_driver.exe CAPTION COMMAND [ARG...] [COMMAND [ARG...]]...
+//
+// CAPTION is the window's exact caption (a top-level window; compared byte for byte). The
+// commands run in order; the first that fails ends the run with its exit code. ID is a
+// control id (decimal), MS a time-out in milliseconds, TEXT may hold the escapes \\ \r \n \t
+// and \xHH, so bytes outside the ANSI code page can be named.
+//   wait-window MS                  wait until the window exists and is visible
+//   wait-gone MS                    wait until the window no longer exists
+//   text ID                         write the control's text (WM_GETTEXT) to stdout, raw
+//   text-to-file ID PATH            write the control's text to PATH, raw
+//   wait-text ID contains|equals TEXT MS
+//                                   wait until the control's text contains / equals TEXT
+//   click ID                        post BM_CLICK to a button; fails when a user could not
+//                                   press it (the button or the window disabled or hidden)
+//   enabled ID                      print 1 or 0 and a line end: IsWindowEnabled of the control
+//   wait-enabled ID 1|0 MS          wait until the control is enabled (1) / disabled (0);
+//                                   MS 0 only checks
+//   rect                            print "left top right bottom" of the window, screen pixels
+//   control-rect ID                 the same for a control
+//   selection ID                    print "start end" of an edit box's selection (EM_GETSEL)
+//   set-text ID TEXT                set a control's text (WM_SETTEXT)
+//   close                           post WM_CLOSE to the window, as the close box does
+// Every command but wait-window expects the window to be there already.
+//
+// Exit codes: 0 all commands done; 1 a check failed or a wait timed out; 2 wrong usage;
+// 3 no window with that caption; 4 no control with that id; 5 the window did not answer a
+// message within 5 s, or the output file could not be written. Each failure is explained on
+// stderr.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "unique_handle.h"
+
+namespace {
+
+enum ExitCode { kDone = 0, kCheckFailed = 1, kUsage = 2, kNoWindow = 3, kNoControl = 4, kNoAnswer = 5 };
+
+const DWORD kAnswerTimeoutMs = 5000;
+const DWORD kPollMs = 50;
+
+int Fail(int code, const std::string& command, const std::string& reason) {
+    std::fprintf(stderr, "window_driver: %s: %s\n", command.c_str(), reason.c_str());
+    return code;
+}
+
+bool ParseNumber(const std::string& text, long* number) {
+    if (text.empty()) {
+        return false;
+    }
+    char* end = nullptr;
+    *number = std::strtol(text.c_str(), &end, 10);
+    return *end == '\0';
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string Unescape(const std::string& text) {
+    std::string bytes;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            bytes += text[i];
+            continue;
+        }
+        const char code = text[++i];
+        if (code == 'r') {
+            bytes += '\r';
+        } else if (code == 'n') {
+            bytes += '\n';
+        } else if (code == 't') {
+            bytes += '\t';
+        } else if (code == 'x' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 &&
+                   HexDigit(text[i + 2]) >= 0) {
+            bytes += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
+            i += 2;
+        } else {
+            bytes += code;
+        }
+    }
+    return bytes;
+}
+
+std::string Caption(HWND window) {
+    char caption[1024] = {};
+    const int length = GetWindowTextA(window, caption, sizeof caption);
+    return std::string(caption, static_cast<size_t>(length > 0 ? length : 0));
+}
+
+// FindWindowA compares captions without regard to case; the tests want the exact caption.
+HWND FindExactWindow(const std::string& caption) {
+    HWND candidate = nullptr;
+    while ((candidate = FindWindowExA(nullptr, candidate, nullptr, caption.c_str())) != nullptr) {
+        if (Caption(candidate) == caption) {
+            return candidate;
+        }
+    }
+    return nullptr;
+}
+
+bool WriteAll(HANDLE file, const std::string& bytes) {
+    DWORD written = 0;
+    return WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+           written == bytes.size();
+}
+
+bool Print(const std::string& bytes) { return WriteAll(GetStdHandle(STD_OUTPUT_HANDLE), bytes); }
+
+// A message that the window's thread must answer; a hung window must not hang the tests.
+bool Ask(HWND control, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR* answer) {
+    return SendMessageTimeoutA(control, message, wParam, lParam, SMTO_ABORTIFHUNG,
+                               kAnswerTimeoutMs, answer) != 0;
+}
+
+bool ReadText(HWND control, std::string* text) {
+    DWORD_PTR length = 0;
+    if (!Ask(control, WM_GETTEXTLENGTH, 0, 0, &length)) {
+        return false;
+    }
+    // The length an "A" caller is told may exceed the text; the copy's count is the truth.
+    std::string buffer(length + 1, '\0');
+    DWORD_PTR copied = 0;
+    if (!Ask(control, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(&buffer[0]), &copied)) {
+        return false;
+    }
+    buffer.resize(copied < buffer.size() ? copied : buffer.size() - 1);
+    *text = buffer;
+    return true;
+}
+
+std::string Shortened(const std::string& text) {
+    const size_t limit = 2000;
+    return text.size() <= limit ? text : text.substr(0, limit) + "...";
+}
+
+std::string RectText(const RECT& rect) {
+    return std::to_string(rect.left) + " " + std::to_string(rect.top) + " " +
+           std::to_string(rect.right) + " " + std::to_string(rect.bottom) + "\n";
+}
+
+class Driver {
+public:
+    Driver(std::string caption, std::vector<std::string> args)
+        : caption_(std::move(caption)), args_(std::move(args)) {}
+
+    int Run() {
+        while (next_ < args_.size()) {
+            const std::string command = args_[next_++];
+            const int code = RunCommand(command);
+            if (code != kDone) {
+                return code;
+            }
+        }
+        return kDone;
+    }
+
+private:
+    int RunCommand(const std::string& command) {
+        if (command == "wait-window") return WaitWindow(command);
+        if (command == "wait-gone") return WaitGone(command);
+        // Every other command needs the window now.
+        if (window_ == nullptr && (window_ = FindExactWindow(caption_)) == nullptr) {
+            return Fail(kNoWindow, command, "no window with the caption \"" + caption_ + "\"");
+        }
+        if (command == "text") return Text(command);
+        if (command == "text-to-file") return TextToFile(command);
+        if (command == "wait-text") return WaitText(command);
+        if (command == "click") return Click(command);
+        if (command == "enabled") return Enabled(command);
+        if (command == "wait-enabled") return WaitEnabled(command);
+        if (command == "rect") return Rect(command);
+        if (command == "control-rect") return ControlRect(command);
+        if (command == "selection") return Selection(command);
+        if (command == "set-text") return SetText(command);
+        if (command == "close") return Close(command);
+        return Fail(kUsage, command, "unknown command");
+    }
+
+    // The next argument of the current command; false when there is none.
+    bool TakeArg(std::string* arg) {
+        if (next_ >= args_.size()) {
+            return false;
+        }
+        *arg = args_[next_++];
+        return true;
+    }
+
+    bool TakeNumber(long* number) {
+        std::string arg;
+        return TakeArg(&arg) && ParseNumber(arg, number);
+    }
+
+    // The control named by the next argument; `code` tells why there is none.
+    HWND TakeControl(const std::string& command, int* code) {
+        long id = 0;
+        if (!TakeNumber(&id)) {
+            *code = Fail(kUsage, command, "expects a control id");
+            return nullptr;
+        }
+        const HWND control = GetDlgItem(window_, static_cast<int>(id));
+        if (control == nullptr) {
+            *code = Fail(kNoControl, command, "no control with id " + std::to_string(id));
+        }
+        return control;
+    }
+
+    int WaitWindow(const std::string& command) {
+        long timeoutMs = 0;
+        if (!TakeNumber(&timeoutMs)) {
+            return Fail(kUsage, command, "expects MS");
+        }
+        const DWORD start = GetTickCount();
+        for (;;) {
+            const HWND found = FindExactWindow(caption_);
+            if (found != nullptr && IsWindowVisible(found)) {
+                window_ = found;
+                return kDone;
+            }
+            if (GetTickCount() - start >= static_cast<DWORD>(timeoutMs)) {
+                return Fail(kNoWindow, command,
+                            "no visible window \"" + caption_ + "\" within " +
+                                std::to_string(timeoutMs) + " ms");
+            }
+            Sleep(kPollMs);
+        }
+    }
+
+    int WaitGone(const std::string& command) {
+        long timeoutMs = 0;
+        if (!TakeNumber(&timeoutMs)) {
+            return Fail(kUsage, command, "expects MS");
+        }
+        const DWORD start = GetTickCount();
+        for (;;) {
+            const bool gone =
+                window_ != nullptr ? !IsWindow(window_) : FindExactWindow(caption_) == nullptr;
+            if (gone) {
+                window_ = nullptr;
+                return kDone;
+            }
+            if (GetTickCount() - start >= static_cast<DWORD>(timeoutMs)) {
+                return Fail(kCheckFailed, command,
+                            "the window is still there after " + std::to_string(timeoutMs) + " ms");
+            }
+            Sleep(kPollMs);
+        }
+    }
+
+    int Text(const std::string& command) {
+        int code = kDone;
+        const HWND control = TakeControl(command, &code);
+        std::string text;
+        if (control == nullptr) return code;
+        if (!ReadText(control, &text)) return Fail(kNoAnswer, command, "WM_GETTEXT unanswered");
+        if (!Print(text)) return Fail(kNoAnswer, command, "cannot write to stdout");
+        return kDone;
+    }
+
+    int TextToFile(const std::string& command) {
+        int code = kDone;
+        const HWND control = TakeControl(command, &code);
+        std::string path;
+        std::string text;
+        if (control == nullptr) return code;
+        if (!TakeArg(&path)) return Fail(kUsage, command, "expects ID PATH");
+        if (!ReadText(control, &text)) return Fail(kNoAnswer, command, "WM_GETTEXT unanswered");
+        UniqueHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file.IsValid() || !WriteAll(file.Get(), text)) {
+            return Fail(kNoAnswer, command, "cannot write " + path);
+        }
+        return kDone;
+    }
+
+    int WaitText(const std::string& command) {
+        int code = kDone;
+        const HWND control = TakeControl(command, &code);
+        std::string mode;
+        std::string wanted;
+        long timeoutMs = 0;
+        if (control == nullptr) return code;
+        if (!TakeArg(&mode) || (mode != "contains" && mode != "equals") || !TakeArg(&wanted) ||
+            !TakeNumber(&timeoutMs)) {
+            return Fail(kUsage, command, "expects ID contains|equals TEXT MS");
+        }
+        wanted = Unescape(wanted);
+        const DWORD start = GetTickCount();
+        std::string text;
+        for (;;) {
+            if (!ReadText(control, &text)) {
+                return Fail(kNoAnswer, command, "WM_GETTEXT unanswered");
+            }
+            const bool found =
+                mode == "equals" ? text == wanted : text.find(wanted) != std::string::npos;
+            if (found) {
+                return kDone;
+            }
+            if (GetTickCount() - start >= static_cast<DWORD>(timeoutMs)) {
+                return Fail(kCheckFailed, command,
+                            "the text does not " + mode.substr(0, mode.size() - 1) + " \"" +
+                                wanted + "\" after " + std::to_string(timeoutMs) +
+                                " ms; it is:\n" + Shortened(text));
+            }
+            Sleep(kPollMs);
+        }
+    }
+
+    int Click(const std::string& command) {
+        int code = kDone;
+        const HWND button = TakeControl(command, &code);
+        if (button == nullptr) return code;
+        if (!IsWindowEnabled(window_) || !IsWindowEnabled(button)) {
+            return Fail(kCheckFailed, command, "the button or its window is disabled");
+        }
+        if (!IsWindowVisible(button)) {
+            return Fail(kCheckFailed, command, "the button is hidden");
+        }
+        // Posted, as a user's click is: the button's handler may run for long or open a box.
+        if (!PostMessageA(button, BM_CLICK, 0, 0)) {
+            return Fail(kNoAnswer, command, "PostMessage failed");
+        }
+        return kDone;
+    }
+
+    int Enabled(const std::string& command) {
+        int code = kDone;
+        const HWND control = TakeControl(command, &code);
+        if (control == nullptr) return code;
+        if (!Print(IsWindowEnabled(control) ? "1\n" : "0\n")) {
+            return Fail(kNoAnswer, command, "cannot write to stdout");
+        }
+        return kDone;
+    }
+
+    int WaitEnabled(const std::string& command) {
+        int code = kDone;
+        const HWND control = TakeControl(command, &code);
+        long wanted = 0;
+        long timeoutMs = 0;
+        if (control == nullptr) return code;
+        if (!TakeNumber(&wanted) || (wanted != 0 && wanted != 1) || !TakeNumber(&timeoutMs)) {
+            return Fail(kUsage, command, "expects ID 1|0 MS");
+        }
+        const DWORD start = GetTickCount();
+        while ((IsWindowEnabled(control) ? 1 : 0) != wanted) {
+            if (GetTickCount() - start >= static_cast<DWORD>(timeoutMs)) {
+                return Fail(kCheckFailed, command,
+                            std::string("the control is ") + (wanted ? "disabled" : "enabled") +
+                                " after " + std::to_string(timeoutMs) + " ms");
+            }
+            Sleep(kPollMs);
+        }
+        return kDone;
+    }
+
+    int Rect(const std::string& command) {
+        RECT rect = {};
+        if (!GetWindowRect(window_, &rect) || !Print(RectText(rect))) {
+            return Fail(kNoAnswer, command, "GetWindowRect failed");
+        }
+        return kDone;
+    }
+
+    int ControlRect(const std::string& command) {
+        int code = kDone;
+        const HWND control = TakeControl(command, &code);
+        RECT rect = {};
+        if (control == nullptr) return code;
+        if (!GetWindowRect(control, &rect) || !Print(RectText(rect))) {
+            return Fail(kNoAnswer, command, "GetWindowRect failed");
+        }
+        return kDone;
+    }
+
+    int Selection(const std::string& command) {
+        int code = kDone;
+        const HWND edit = TakeControl(command, &code);
+        if (edit == nullptr) return code;
+        // The pointer form: the packed result holds only 16 bits a position.
+        DWORD start = 0;
+        DWORD end = 0;
+        DWORD_PTR ignored = 0;
+        if (!Ask(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end),
+                 &ignored)) {
+            return Fail(kNoAnswer, command, "EM_GETSEL unanswered");
+        }
+        if (!Print(std::to_string(start) + " " + std::to_string(end) + "\n")) {
+            return Fail(kNoAnswer, command, "cannot write to stdout");
+        }
+        return kDone;
+    }
+
+    int SetText(const std::string& command) {
+        int code = kDone;
+        const HWND control = TakeControl(command, &code);
+        std::string text;
+        DWORD_PTR ignored = 0;
+        if (control == nullptr) return code;
+        if (!TakeArg(&text)) return Fail(kUsage, command, "expects ID TEXT");
+        text = Unescape(text);
+        if (!Ask(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), &ignored)) {
+            return Fail(kNoAnswer, command, "WM_SETTEXT unanswered");
+        }
+        return kDone;
+    }
+
+    int Close(const std::string& command) {
+        if (!PostMessageA(window_, WM_CLOSE, 0, 0)) {
+            return Fail(kNoAnswer, command, "PostMessage failed");
+        }
+        return kDone;
+    }
+
+    std::string caption_;
+    std::vector<std::string> args_;
+    size_t next_ = 0;
+    HWND window_ = nullptr;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr,
+                     "usage: window_driver.exe CAPTION COMMAND [ARG...]... "
+                     "(the commands are listed at the top of window_driver.cpp)\n");
+        return kUsage;
+    }
+    return Driver(argv[1], std::vector<std::string>(argv + 2, argv + argc)).Run();
+}
