@@ -1,5 +1,7 @@
 #include "dialog_template.h"
 
+#include <cstring>
+
 namespace {
 
 void PutWord(std::vector<WORD>& words, WORD value) { words.push_back(value); }
