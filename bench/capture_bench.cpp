@@ -25,7 +25,7 @@ namespace {
 constexpr int kWarmUpRuns = 3;
 constexpr int kPerRunRounds = 60;
 constexpr int kThroughputRounds = 15;
-constexpr int kBatchRounds = 3;
+constexpr int kBatchRounds = 5;
 constexpr size_t kThroughputBytes = 50 * 1024 * 1024;
 constexpr size_t kThroughputWriteBytes = 4096;
 constexpr int kSmallBatchFiles = 5;   // 5 files x 2 options x 1 MiB: a 10 MiB Log text
