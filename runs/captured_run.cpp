@@ -1,9 +1,11 @@
 #include "captured_run.h"
 
+#include <cstring>
 #include <vector>
 
 #include "analyzer_stop.h"
 #include "decimal_text.h"
+#include "log_text.h"
 #include "pipe_reader.h"
 #include "unique_handle.h"
 
@@ -53,8 +55,8 @@ void EndProcessTree(ChildProcess& child) {
 }
 
 bool StartChild(const char* applicationPath, const std::string& commandLine,
-                const char* currentDirectory, SECURITY_ATTRIBUTES& security,
-                STARTUPINFOA& startup, ChildProcess& child) {
+                const char* currentDirectory, SECURITY_ATTRIBUTES& security, STARTUPINFOA& startup,
+                ChildProcess& child) {
     child.job = CreateKillOnCloseJob();
     std::vector<char> mutableCommandLine(commandLine.begin(), commandLine.end());
     mutableCommandLine.push_back('\0');
@@ -65,10 +67,10 @@ bool StartChild(const char* applicationPath, const std::string& commandLine,
         SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
     // Suspended until it is in the job, so that nothing it starts can escape the job.
     PROCESS_INFORMATION info = {};
-    const BOOL started = CreateProcessA(
-        applicationPath, mutableCommandLine.data(), &security, &security, TRUE,
-        CREATE_NEW_CONSOLE | HIGH_PRIORITY_CLASS | CREATE_SUSPENDED, nullptr, currentDirectory,
-        &startup, &info);
+    const BOOL started =
+        CreateProcessA(applicationPath, mutableCommandLine.data(), &security, &security, TRUE,
+                       CREATE_NEW_CONSOLE | HIGH_PRIORITY_CLASS | CREATE_SUSPENDED, nullptr,
+                       currentDirectory, &startup, &info);
     SetErrorMode(previousMode);
     if (!started) {
         return false;
@@ -120,11 +122,40 @@ OutputEnd WatchOutput(const PipeReader& reader, HANDLE process, DWORD timeoutMs)
     }
 }
 
-void ConvertOemToAnsi(std::string& text, size_t from) {
+void ConvertOemToAnsiStretch(std::string& text, size_t begin, size_t end) {
     constexpr size_t kChunk = 1u << 30;  // OemToCharBuffA takes a 32-bit length
-    for (size_t at = from; at < text.size(); at += kChunk) {
-        const size_t length = text.size() - at < kChunk ? text.size() - at : kChunk;
+    for (size_t at = begin; at < end; at += kChunk) {
+        const size_t length = end - at < kChunk ? end - at : kChunk;
         OemToCharBuffA(&text[at], &text[at], static_cast<DWORD>(length));
+    }
+}
+
+// Whether the conversion leaves every ASCII byte as it is, as it does with the code pages in
+// use; asked once, since they do not change while the program runs.
+bool OemToAnsiKeepsAscii() {
+    static const bool keepsAscii = [] {
+        char ascii[0x7F];
+        for (int i = 0; i < 0x7F; ++i) {
+            ascii[i] = static_cast<char>(i + 1);
+        }
+        char converted[0x7F] = {};
+        OemToCharBuffA(ascii, converted, sizeof ascii);
+        return std::memcmp(ascii, converted, sizeof ascii) == 0;
+    }();
+    return keepsAscii;
+}
+
+void ConvertOemToAnsi(std::string& text, size_t from) {
+    if (!OemToAnsiKeepsAscii()) {
+        ConvertOemToAnsiStretch(text, from, text.size());
+        return;
+    }
+    // Only the lines with bytes above 0x7F: converting all output would be a second pass over
+    // every byte (under Wine through a UTF-16 copy twice its size), about a tenth of the time
+    // a large ASCII capture takes.
+    for (TextStretch stretch = NextNonAsciiStretch(text, from); stretch.begin < text.size();
+         stretch = NextNonAsciiStretch(text, stretch.end)) {
+        ConvertOemToAnsiStretch(text, stretch.begin, stretch.end);
     }
 }
 
@@ -153,8 +184,7 @@ int32_t RunCaptured(const char* applicationPath, const std::string& commandLine,
         return kRunHandleNotDuplicated;
     }
     UniqueHandle pipe;  // the only handle we read through; the child must not inherit it
-    if (!DuplicateHandle(self, readEnd.Get(), self, pipe.Put(), 0, FALSE,
-                         DUPLICATE_SAME_ACCESS)) {
+    if (!DuplicateHandle(self, readEnd.Get(), self, pipe.Put(), 0, FALSE, DUPLICATE_SAME_ACCESS)) {
         return kRunHandleNotDuplicated;
     }
     readEnd.Close();

@@ -1,6 +1,30 @@
 #include "log_text.h"
 
+#include <cstdint>
 #include <cstring>
+
+namespace {
+
+size_t FindNonAsciiByte(const std::string& text, size_t from) {
+    // Eight bytes at a time: analyzer output is almost all ASCII, and this scan sees all of it.
+    constexpr uint64_t kHighBits = 0x8080808080808080u;
+    size_t at = from;
+    for (; at + 8 <= text.size(); at += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + at, 8);
+        if (word & kHighBits) {
+            break;
+        }
+    }
+    for (; at < text.size(); ++at) {
+        if (static_cast<unsigned char>(text[at]) > 0x7F) {
+            return at;
+        }
+    }
+    return text.size();
+}
+
+}  // namespace
 
 void AppendSliceUpToZero(std::string& log, const char* slice, size_t size) {
     const void* zero = std::memchr(slice, 0, size);
@@ -10,9 +34,19 @@ void AppendSliceUpToZero(std::string& log, const char* slice, size_t size) {
 
 void AppendReadUpToZeros(std::string& log, const char* data, size_t size) {
     for (size_t offset = 0; offset < size; offset += kZeroRuleSliceBytes) {
-        size_t sliceSize = size - offset < kZeroRuleSliceBytes ? size - offset : kZeroRuleSliceBytes;
+        size_t sliceSize =
+            size - offset < kZeroRuleSliceBytes ? size - offset : kZeroRuleSliceBytes;
         AppendSliceUpToZero(log, data + offset, sliceSize);
     }
+}
+
+TextStretch NextNonAsciiStretch(const std::string& text, size_t from) {
+    const size_t found = FindNonAsciiByte(text, from);
+    if (found == text.size()) {
+        return {text.size(), text.size()};
+    }
+    const size_t lineFeed = text.find('\n', found);
+    return {found, lineFeed == std::string::npos ? text.size() : lineFeed + 1};
 }
 
 void NormaliseLineEnds(std::string& text) {

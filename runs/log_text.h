@@ -14,6 +14,20 @@ void AppendSliceUpToZero(std::string& log, const char* slice, size_t size);
 // read gives the same text as a run of 1024-byte reads over the same bytes.
 void AppendReadUpToZeros(std::string& log, const char* data, size_t size);
 
+// A stretch [begin, end) of a text.
+struct TextStretch {
+    size_t begin;
+    size_t end;
+};
+
+// What is left of the first line at or after `from` that holds a byte above 0x7F: from that
+// byte to just after the LF that ends its line, or to the end of the text; {size, size}
+// when no such byte is left. For the OEM-to-ANSI conversion of text that starts at `from`
+// with a whole character: the ASCII bytes before the stretch are characters of their own in
+// every code page, and no double-byte character holds an LF, so each stretch converts alone
+// as it would within the whole text.
+TextStretch NextNonAsciiStretch(const std::string& text, size_t from);
+
 // Gives every CR that is not followed by LF an LF after it. CR LF pairs, lone LF bytes
 // and every other byte (0xFF included) stay as they are. One pass, in place.
 void NormaliseLineEnds(std::string& text);

@@ -198,3 +198,18 @@ TEST_F(CapturedRun, StopRequestEndsTheRunAndTheChildAtOnce) {
     EXPECT_EQ(result, kRunTimedOut);
     EXPECT_FALSE(ProcessIsRunning(ReadPidFile(Pid("child.pid"))));
 }
+
+TEST_F(CapturedRun, ConvertsNonAsciiBytesWhereverTheyStandAmongAscii) {
+    // High bytes at a line's start, two in its middle, at the text's end without an LF, and
+    // after long ASCII stretches: every one of them must be converted.
+    const std::string oem =
+        "plain ascii line\r\nab\x81" "cd\x9C\r\n\x82\r\nmore plain text here\r\nend\xE1";
+    const std::string ansi = OemToAnsiOnce(oem);
+    ASSERT_NE(ansi, oem) << "the OEM and ANSI code pages agree here; the test shows nothing";
+    std::string log;
+    EXPECT_EQ(Run({"out plain ascii line\\r\\nab\\x81cd\\x9C\\r\\n\\x82\\r\\nmore plain text "
+                   "here\\r\\nend\\xE1"},
+                  log),
+              0);
+    EXPECT_EQ(log, ansi + "\r\n[NVX Exit Code = 0]\r\n\r\n");
+}

@@ -82,6 +82,36 @@ TEST(ZeroByteRule, DropsTheRestOfEachSliceAfterAZero) {
     EXPECT_EQ(large.find('\0'), std::string::npos);
 }
 
+TEST(NextNonAsciiStretch, RunsFromTheFirstHighByteToTheEndOfItsLine) {
+    const struct {
+        std::string text;
+        size_t from;
+        size_t begin;
+        size_t end;
+    } cases[] = {
+        {"", 0, 0, 0},
+        {"plain\r\nascii", 0, 12, 12},
+        {"ab\x81" "cd\r\nef", 0, 2, 7},
+        {"\x81", 0, 0, 1},
+        {"abc\xE1" "def", 0, 3, 7},  // no LF after it: to the end
+        {"x\n\xFF\xFE\nz", 0, 2, 5},
+        {"x\n\xFF\xFE\nz", 5, 6, 6},  // the rest is ASCII
+        {"\x81" "ab\ncd", 1, 6, 6},   // a high byte before `from` does not count
+        {"\x80\n\x80", 2, 2, 3},
+        // Around the eight-byte steps of the scan.
+        {std::string(7, 'a') + "\xC0" + std::string(8, 'b'), 0, 7, 16},
+        {std::string(8, 'a') + "\xC0", 0, 8, 9},
+        {std::string(17, 'a') + "\x9C\n" + std::string(20, 'c'), 0, 17, 19},
+        {std::string(17, 'a') + "\x9C\n" + std::string(20, 'c'), 3, 17, 19},
+        {std::string(40, 'a'), 0, 40, 40},
+    };
+    for (const auto& c : cases) {
+        const TextStretch stretch = NextNonAsciiStretch(c.text, c.from);
+        EXPECT_EQ(stretch.begin, c.begin) << c.text << " from " << c.from;
+        EXPECT_EQ(stretch.end, c.end) << c.text << " from " << c.from;
+    }
+}
+
 TEST(NormaliseLineEnds, GivesEveryLoneCrAnLf) {
     const struct {
         std::string in;

@@ -1,0 +1,89 @@
+#include "bare_runs.h"
+
+#include <vector>
+
+#include "unique_handle.h"
+
+namespace {
+
+constexpr DWORD kPipeBufferBytes = 128;
+constexpr DWORD kReadBytes = 64 * 1024;
+
+struct StartedChild {
+    UniqueHandle process;
+    UniqueHandle thread;
+};
+
+bool StartHidden(const char* applicationPath, const std::string& commandLine,
+                 const char* currentDirectory, HANDLE output, HANDLE error, StartedChild& child) {
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES;
+    startup.wShowWindow = SW_HIDE;
+    startup.hStdOutput = output;
+    startup.hStdError = error;
+    std::vector<char> mutableCommandLine(commandLine.begin(), commandLine.end());
+    mutableCommandLine.push_back('\0');
+    // Inheritable process and thread handles, as the captured run makes them.
+    SECURITY_ATTRIBUTES security = {};
+    security.nLength = sizeof security;
+    security.bInheritHandle = TRUE;
+    PROCESS_INFORMATION info = {};
+    if (!CreateProcessA(applicationPath, mutableCommandLine.data(), &security, &security, TRUE,
+                        kBareCreationFlags, nullptr, currentDirectory, &startup, &info)) {
+        return false;
+    }
+    child.process = UniqueHandle(info.hProcess);
+    child.thread = UniqueHandle(info.hThread);
+    return true;
+}
+
+}  // namespace
+
+bool RunToNul(const char* applicationPath, const std::string& commandLine,
+              const char* currentDirectory, HANDLE nulDevice) {
+    StartedChild child;
+    if (!StartHidden(applicationPath, commandLine, currentDirectory, nulDevice, nulDevice, child)) {
+        return false;
+    }
+    WaitForSingleObject(child.process.Get(), INFINITE);
+    return true;
+}
+
+int64_t ReadThroughBarePipe(const char* applicationPath, const std::string& commandLine,
+                            const char* currentDirectory) {
+    SECURITY_ATTRIBUTES security = {};
+    security.nLength = sizeof security;
+    security.bInheritHandle = TRUE;
+    UniqueHandle readEnd;
+    UniqueHandle writeEnd;
+    if (!CreatePipe(readEnd.Put(), writeEnd.Put(), &security, kPipeBufferBytes)) {
+        return -1;
+    }
+    const HANDLE self = GetCurrentProcess();
+    UniqueHandle errorEnd;
+    UniqueHandle pipe;
+    if (!DuplicateHandle(self, writeEnd.Get(), self, errorEnd.Put(), 0, TRUE,
+                         DUPLICATE_SAME_ACCESS) ||
+        !DuplicateHandle(self, readEnd.Get(), self, pipe.Put(), 0, FALSE, DUPLICATE_SAME_ACCESS)) {
+        return -1;
+    }
+    readEnd.Close();
+
+    StartedChild child;
+    if (!StartHidden(applicationPath, commandLine, currentDirectory, writeEnd.Get(), errorEnd.Get(),
+                     child)) {
+        return -1;
+    }
+    writeEnd.Close();
+    errorEnd.Close();
+
+    std::vector<char> buffer(kReadBytes);
+    int64_t total = 0;
+    DWORD count = 0;
+    while (ReadFile(pipe.Get(), buffer.data(), kReadBytes, &count, nullptr) && count != 0) {
+        total += count;
+    }
+    WaitForSingleObject(child.process.Get(), INFINITE);
+    return total;
+}

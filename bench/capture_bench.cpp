@@ -1,0 +1,257 @@
+// Measures the captured run against bare Win32 baselines taken in the same run and prints
+// each figure and ratio on a line of its own, with its goal beside it:
+//   per-run cost of a run whose analyzer writes nothing, against CreateProcessA to NUL;
+//   capture throughput on 50 MiB of output, against a bare 64 KiB ReadFile loop;
+//   a batch whose Log text grows to 10 MiB and to 100 MiB: time and peak memory.
+// It passes or fails nothing; the figures are for reading. "per-run", "throughput" or
+// "batch" as the argument measures only that section.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "analyzer_jobs.h"
+#include "bare_runs.h"
+#include "batch_child.h"
+#include "bench_support.h"
+#include "captured_run.h"
+#include "unique_handle.h"
+
+namespace {
+
+constexpr int kWarmUpRuns = 3;
+constexpr int kPerRunRounds = 60;
+constexpr int kThroughputRounds = 15;
+constexpr int kBatchRounds = 5;
+constexpr size_t kThroughputBytes = 50 * 1024 * 1024;
+constexpr size_t kThroughputWriteBytes = 4096;
+constexpr int kSmallBatchFiles = 5;   // 5 files x 2 options x 1 MiB: a 10 MiB Log text
+constexpr int kLargeBatchFiles = 50;  // 100 MiB
+constexpr double kMiB = 1024.0 * 1024.0;
+
+// The analyzer beside this program, started the way the batch starts it.
+struct Analyzer {
+    std::string path;
+    std::string folder;
+    std::string shortFolder;
+};
+
+double TimeCapturedRun(const Analyzer& analyzer, const std::string& commandLine, std::string& log) {
+    const double start = SecondsNow();
+    RunCaptured(analyzer.path.c_str(), commandLine, analyzer.folder.c_str(), log,
+                AnalyzerTimeoutMs);
+    return SecondsNow() - start;
+}
+
+// Each round runs both contenders, in turns first, so that drift in the machine's load
+// falls on both alike.
+template <typename First, typename Second>
+void AlternateRounds(int rounds, First first, Second second) {
+    for (int round = 0; round < rounds; ++round) {
+        if (round % 2 == 0) {
+            first();
+            second();
+        } else {
+            second();
+            first();
+        }
+    }
+}
+
+bool MeasurePerRunCost(const Analyzer& analyzer, ScratchFolder& folder) {
+    const std::string silent = folder.Write("silent.scenario", "#scenario\r\n");
+    const std::string commandLine = BatchCommandLine(analyzer.shortFolder, "-d", silent);
+    SECURITY_ATTRIBUTES inheritable = {};
+    inheritable.nLength = sizeof inheritable;
+    inheritable.bInheritHandle = TRUE;
+    UniqueHandle nul(CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 &inheritable, OPEN_EXISTING, 0, nullptr));
+    if (!nul.IsValid()) {
+        std::printf("per-run cost: NUL could not be opened\n");
+        return false;
+    }
+
+    std::vector<double> captured;
+    std::vector<double> bare;
+    bool allStarted = true;
+    auto capturedRun = [&] {
+        std::string log;
+        captured.push_back(TimeCapturedRun(analyzer, commandLine, log));
+        allStarted = allStarted && log == ExitCodeTrailer(0);
+    };
+    auto bareRun = [&] {
+        const double start = SecondsNow();
+        allStarted =
+            RunToNul(analyzer.path.c_str(), commandLine, analyzer.folder.c_str(), nul.Get()) &&
+            allStarted;
+        bare.push_back(SecondsNow() - start);
+    };
+    AlternateRounds(kWarmUpRuns, capturedRun, bareRun);
+    captured.clear();
+    bare.clear();
+    AlternateRounds(kPerRunRounds, capturedRun, bareRun);
+    if (!allStarted) {
+        std::printf("per-run cost: a run failed, no figures\n");
+        return false;
+    }
+    const double capturedMs = Median(captured) * 1000;
+    const double bareMs = Median(bare) * 1000;
+    std::printf(
+        "per-run cost: RunCaptured %.2f ms, bare CreateProcessA %.2f ms, ratio %.3f (goal <= 1.1; "
+        "medians of %d, analyzer writes nothing)\n",
+        capturedMs, bareMs, capturedMs / bareMs, kPerRunRounds);
+    return true;
+}
+
+bool MeasureThroughput(const Analyzer& analyzer, ScratchFolder& folder) {
+    const std::string fill = folder.Write(
+        "fifty megabytes.scenario", "#scenario\r\nfill " + std::to_string(kThroughputBytes) + " " +
+                                        std::to_string(kThroughputWriteBytes) + "\r\n");
+    const std::string commandLine = BatchCommandLine(analyzer.shortFolder, "-d", fill);
+    const size_t expectedLog = kThroughputBytes + ExitCodeTrailer(0).size();
+
+    std::vector<double> captured;
+    std::vector<double> bare;
+    bool complete = true;
+    auto capturedRun = [&] {
+        std::string log;
+        captured.push_back(TimeCapturedRun(analyzer, commandLine, log));
+        complete = complete && log.size() == expectedLog;
+    };
+    auto bareRun = [&] {
+        const double start = SecondsNow();
+        const int64_t bytes =
+            ReadThroughBarePipe(analyzer.path.c_str(), commandLine, analyzer.folder.c_str());
+        bare.push_back(SecondsNow() - start);
+        complete = complete && bytes == static_cast<int64_t>(kThroughputBytes);
+    };
+    AlternateRounds(1, capturedRun, bareRun);
+    captured.clear();
+    bare.clear();
+    AlternateRounds(kThroughputRounds, capturedRun, bareRun);
+    if (!complete) {
+        std::printf("capture throughput: a run lost output, no figures\n");
+        return false;
+    }
+    const double capturedRate = kThroughputBytes / kMiB / Median(captured);
+    const double bareRate = kThroughputBytes / kMiB / Median(bare);
+    std::printf(
+        "capture throughput: RunCaptured %.1f MiB/s, bare 64 KiB ReadFile loop %.1f MiB/s, ratio "
+        "%.3f (goal >= 0.8; medians of %d, 50 MiB in %zu-byte writes, process start "
+        "included)\n",
+        capturedRate, bareRate, capturedRate / bareRate, kThroughputRounds, kThroughputWriteBytes);
+    return true;
+}
+
+struct BatchSeries {
+    std::vector<double> seconds;
+    BatchFigures largest;  // the largest memory figures over the rounds
+};
+
+void KeepLargest(size_t value, size_t& largest) {
+    largest = std::max(largest, value);
+}
+
+void PrintBatchMemory(const char* name, const BatchSeries& series) {
+    const BatchFigures& f = series.largest;
+    const double log = static_cast<double>(f.logBytes);
+    std::printf(
+        "batch peak private bytes, %s: +%.1f MiB for a final Log text of %.1f MiB, ratio %.2f "
+        "(goal <= 3)\n",
+        name, f.privateGrowth / kMiB, log / kMiB, f.privateGrowth / log);
+    std::printf(
+        "batch peak operator new blocks, %s: +%.1f MiB, ratio %.2f (goal <= 3; what the heap "
+        "commits)\n",
+        name, f.heapGrowth / kMiB, f.heapGrowth / log);
+    std::printf("batch peak working set, %s: +%.1f MiB, ratio %.2f\n", name,
+                f.workingSetGrowth / kMiB, f.workingSetGrowth / log);
+}
+
+bool MeasureBatches(ScratchFolder& folder) {
+    const std::string resultPath = folder.ReservePath("batch figures.txt");
+    BatchSeries small;
+    BatchSeries large;
+    for (int round = 0; round < kBatchRounds; ++round) {
+        for (int files : {kSmallBatchFiles, kLargeBatchFiles}) {
+            BatchSeries& series = files == kSmallBatchFiles ? small : large;
+            BatchFigures figures;
+            if (!MeasureBatchInChild(files, resultPath, figures)) {
+                std::printf("batch of %d files: the batch child failed, no figures\n", files);
+                return false;
+            }
+            series.seconds.push_back(figures.seconds);
+            series.largest.logBytes = figures.logBytes;
+            KeepLargest(figures.privateGrowth, series.largest.privateGrowth);
+            KeepLargest(figures.workingSetGrowth, series.largest.workingSetGrowth);
+            KeepLargest(figures.heapGrowth, series.largest.heapGrowth);
+        }
+    }
+    const double smallSeconds = Median(small.seconds);
+    const double largeSeconds = Median(large.seconds);
+    std::printf(
+        "batch time: 10 MiB Log text %.3f s, 100 MiB Log text %.3f s, ratio %.2f for %.2fx the "
+        "output (goal <= 11; medians of %d, %d and %d runs of 1 MiB, each batch in a fresh "
+        "process)\n",
+        smallSeconds, largeSeconds, largeSeconds / smallSeconds,
+        static_cast<double>(large.largest.logBytes) / small.largest.logBytes, kBatchRounds,
+        kSmallBatchFiles * kBatchOptions, kLargeBatchFiles * kBatchOptions);
+    PrintBatchMemory("10 MiB", small);
+    PrintBatchMemory("100 MiB", large);
+    return true;
+}
+
+// Wine's ntdll has an export of its own that Windows lacks.
+bool RunsUnderWine() {
+    const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && IsBatchChildSwitch(argv[1])) {
+        return RunBatchChild(std::atoi(argv[2]), argv[3]);
+    }
+    const ProgramFolder program = FindProgramFolder();
+    const Analyzer analyzer{program.longForm + "NVX.EXE", program.longForm, program.shortForm};
+    if (GetFileAttributesA(analyzer.path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        std::printf("capture_bench: no analyzer at %s\n", analyzer.path.c_str());
+        return 1;
+    }
+    ScratchFolder folder;
+    if (!folder.IsMade()) {
+        std::printf("capture_bench: no folder for the scenario files\n");
+        return 1;
+    }
+    SYSTEM_INFO system = {};
+    GetSystemInfo(&system);
+    std::printf("capture_bench: analyzer %s, %lu processors\n", analyzer.path.c_str(),
+                system.dwNumberOfProcessors);
+    if (RunsUnderWine()) {
+        std::printf(
+            "capture_bench: under Wine private bytes count only touched pages and have no peak "
+            "of their own (the watch samples them); the operator new figure is what Windows "
+            "commits\n");
+    }
+    std::fflush(stdout);
+
+    // One section's name as the argument measures only that section.
+    const std::string only = argc > 1 ? argv[1] : "";
+    bool measured = true;
+    if (only.empty() || only == "per-run") {
+        measured = MeasurePerRunCost(analyzer, folder) && measured;
+        std::fflush(stdout);
+    }
+    if (only.empty() || only == "throughput") {
+        measured = MeasureThroughput(analyzer, folder) && measured;
+        std::fflush(stdout);
+    }
+    if (only.empty() || only == "batch") {
+        measured = MeasureBatches(folder) && measured;
+        std::fflush(stdout);
+    }
+    return measured ? 0 : 1;
+}

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds everything for Windows and runs the capture benchmark under Wine: setup, configure,
+# build, start the Wine prefix, wineserver and a virtual display, run the benchmark, stop
+# what it started. Prints figures; passes or fails nothing.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${NVX_BUILD_DIR:-$root/build}
+
+"$root/scripts/setup.sh"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >/dev/null
+cmake --build "$build" -j"$(nproc)" --target capture_bench
+
+source "$root/scripts/wine_bench.sh"
+trap bench_stop EXIT
+bench_start "$build"
+
+echo "bench: $(nproc) cores on this machine"
+wine "$build/bin/capture_bench.exe"
