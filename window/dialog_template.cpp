@@ -21,21 +21,21 @@ void PutText(std::vector<WORD>& words, const std::string& text) {
 
 }  // namespace
 
-std::vector<DWORD> BuildDialogTemplate(const DialogTemplateSpec& spec) {
+std::vector<DWORD> BuildDialogTemplate(const DialogTemplateFields& fields) {
     std::vector<WORD> words;
-    PutDword(words, spec.style);
-    PutDword(words, spec.extendedStyle);
+    PutDword(words, fields.style);
+    PutDword(words, fields.extendedStyle);
     PutWord(words, 0);  // no controls: they are created one by one afterwards
-    PutWord(words, static_cast<WORD>(spec.x));
-    PutWord(words, static_cast<WORD>(spec.y));
-    PutWord(words, static_cast<WORD>(spec.cx));
-    PutWord(words, static_cast<WORD>(spec.cy));
+    PutWord(words, static_cast<WORD>(fields.x));
+    PutWord(words, static_cast<WORD>(fields.y));
+    PutWord(words, static_cast<WORD>(fields.cx));
+    PutWord(words, static_cast<WORD>(fields.cy));
     PutWord(words, 0);  // no menu
     PutWord(words, 0);  // the predefined dialog class
-    PutText(words, spec.caption);
-    if (spec.style & DS_SETFONT) {
-        PutWord(words, spec.pointSize);
-        PutText(words, spec.typeface);
+    PutText(words, fields.caption);
+    if (fields.style & DS_SETFONT) {
+        PutWord(words, fields.pointSize);
+        PutText(words, fields.typeface);
     }
     std::vector<DWORD> aligned((words.size() + 1) / 2, 0);
     memcpy(aligned.data(), words.data(), words.size() * sizeof(WORD));

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-struct DialogTemplateSpec {
+struct DialogTemplateFields {
     DWORD style;
     DWORD extendedStyle;
     short x, y, cx, cy;
@@ -16,4 +16,4 @@ struct DialogTemplateSpec {
 };
 
 // A template without controls; the returned buffer holds it DWORD-aligned.
-std::vector<DWORD> BuildDialogTemplate(const DialogTemplateSpec& spec);
+std::vector<DWORD> BuildDialogTemplate(const DialogTemplateFields& fields);

@@ -52,17 +52,17 @@ void CreateControl(HWND window, HFONT font, const ControlSpec& control) {
 }  // namespace
 
 HWND CreateMainWindow() {
-    DialogTemplateSpec spec = {};
-    spec.style = WS_OVERLAPPEDWINDOW | DS_SETFONT | DS_NOFAILCREATE | DS_3DLOOK | DS_CENTER;
-    spec.extendedStyle = WS_EX_WINDOWEDGE | WS_EX_ACCEPTFILES;
-    spec.x = -1;
-    spec.y = -1;
-    spec.cx = 400;  // the client area, in dialog units
-    spec.cy = 200;
-    spec.caption = kMainWindowCaption;
-    spec.pointSize = 8;
-    spec.typeface = "MS Sans Serif";
-    const std::vector<DWORD> dialogTemplate = BuildDialogTemplate(spec);
+    DialogTemplateFields fields = {};
+    fields.style = WS_OVERLAPPEDWINDOW | DS_SETFONT | DS_NOFAILCREATE | DS_3DLOOK | DS_CENTER;
+    fields.extendedStyle = WS_EX_WINDOWEDGE | WS_EX_ACCEPTFILES;
+    fields.x = -1;
+    fields.y = -1;
+    fields.cx = 400;  // the client area, in dialog units
+    fields.cy = 200;
+    fields.caption = kMainWindowCaption;
+    fields.pointSize = 8;
+    fields.typeface = "MS Sans Serif";
+    const std::vector<DWORD> dialogTemplate = BuildDialogTemplate(fields);
 
     HWND window = CreateDialogIndirectParamA(
         GetModuleHandleA(nullptr), reinterpret_cast<const DLGTEMPLATE*>(dialogTemplate.data()),

@@ -28,17 +28,17 @@ INT_PTR CALLBACK MinimalDialogProc(HWND window, UINT message, WPARAM, LPARAM) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-    DialogTemplateSpec spec = {};
-    spec.style = WS_OVERLAPPEDWINDOW | DS_SETFONT | DS_NOFAILCREATE | DS_3DLOOK | DS_CENTER;
-    spec.extendedStyle = WS_EX_WINDOWEDGE | WS_EX_ACCEPTFILES;
-    spec.x = -1;
-    spec.y = -1;
-    spec.cx = 400;
-    spec.cy = 200;
-    spec.caption = "Nvx minimal dialog";
-    spec.pointSize = 8;
-    spec.typeface = "MS Sans Serif";
-    const std::vector<DWORD> dialogTemplate = BuildDialogTemplate(spec);
+    DialogTemplateFields fields = {};
+    fields.style = WS_OVERLAPPEDWINDOW | DS_SETFONT | DS_NOFAILCREATE | DS_3DLOOK | DS_CENTER;
+    fields.extendedStyle = WS_EX_WINDOWEDGE | WS_EX_ACCEPTFILES;
+    fields.x = -1;
+    fields.y = -1;
+    fields.cx = 400;
+    fields.cy = 200;
+    fields.caption = "Nvx minimal dialog";
+    fields.pointSize = 8;
+    fields.typeface = "MS Sans Serif";
+    const std::vector<DWORD> dialogTemplate = BuildDialogTemplate(fields);
     HWND window = CreateDialogIndirectParamA(
         instance, reinterpret_cast<const DLGTEMPLATE*>(dialogTemplate.data()), nullptr,
         MinimalDialogProc, 0);
