@@ -1,0 +1,274 @@
+# shellcheck shell=bash
+# Sourced by the end-to-end tests of NvxShell.exe. A test starts the real program under Wine
+# in a fresh folder whose name has a blank, with the tests' stand-in NVX.EXE beside it, and
+# drives it from outside only, as a user would: window_driver.exe reads the controls,
+# xdnd_drop.py drops files through a real XDND drag, xdotool clicks, types and drags the frame.
+#   source shell_session.sh BIN_DIR XDND_DROP_PY ARTIFACT_DIR
+# Every wait is bounded, and a failure says what was expected and what was seen. Whatever
+# way a test ends, the program is closed by Exit when it still runs (killed only if it does
+# not end then) and the session's folder is removed.
+# Needs DISPLAY and WINEPREFIX of a bench as scripts/test.sh sets it up (bare Xvfb, Wine's own
+# window frames).
+
+# Many of the names set here are for the tests that source this file.
+# shellcheck disable=SC2034
+session_bin=$1
+session_drop_tool=$2
+session_artifacts=$3
+: "${DISPLAY:?needs the bench display (run through scripts/test.sh)}"
+: "${WINEPREFIX:?needs the bench Wine prefix (run through scripts/test.sh)}"
+
+readonly CAPTION="Nolvex Analyzer (GUI Shell) v1.0.9"
+readonly ID_OUTPUT=100 ID_OPTIONS=101 ID_RUN=102 ID_EXIT=103 ID_HELP=104
+# The line between the files of the Log text: 80 '='.
+SEPARATOR=$(printf '%80s' '' | tr ' ' '=')
+readonly SEPARATOR
+# How long the program may take to show its window, and to end once told to.
+readonly START_MS=30000 END_SECONDS=10
+
+# The session's folder: its name is also how this test's own processes are told apart from
+# those of the tests that run beside it (their command lines name a file in here).
+session_work=$(mktemp -d "${TMPDIR:-/tmp}/nvx e2e shell.XXXXXX")
+session_token=$(basename "$session_work")
+program_folder="$session_work/program folder"
+files_folder="$session_work/media files"
+mkdir "$program_folder" "$files_folder"
+cp "$session_bin/NvxShell.exe" "$session_bin/NVX.EXE" "$program_folder/"
+shell_pid=
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -s "$session_work/wine.out" ]; then
+    echo "--- what NvxShell.exe wrote to its terminal:" >&2
+    tail -n 20 "$session_work/wine.out" >&2
+  fi
+  exit 1
+}
+
+driver() { wine "$session_bin/window_driver.exe" "$CAPTION" "$@"; }
+
+# How Wine names a Unix path: inside the prefix under C:, everything else under Z:.
+windows_path() {
+  local path=$1
+  case $path in
+    "$WINEPREFIX/drive_c/"*) path="C:/${path#"$WINEPREFIX/drive_c/"}" ;;
+    *) path="Z:$path" ;;
+  esac
+  printf '%s' "${path//\//\\}"
+}
+
+# A text as the driver's TEXT argument, which takes backslash escapes: backslashes doubled,
+# line ends and quotes escaped (they would have to survive Wine's command line).
+driver_text() {
+  local text=${1//\\/\\\\}
+  text=${text//$'\r'/\\r}
+  text=${text//$'\n'/\\n}
+  printf '%s' "${text//\"/\\x22}"
+}
+
+# The processes whose command lines name the session's folder: the program and any analyzer
+# it runs on the session's files. Wine shows a Windows process's command line to ps.
+session_processes() {
+  local table
+  table=$(ps -eo pid=,args=)
+  grep -F -- "$session_token" <<<"$table" || true
+}
+
+# Starts NvxShell.exe from the program folder, from another current folder, and waits for
+# its window.
+shell_start() {
+  [ -z "$shell_pid" ] || fail "shell_start: the program still runs"
+  (cd "$session_work" && exec wine "$program_folder/NvxShell.exe") \
+    >>"$session_work/wine.out" 2>&1 </dev/null &
+  shell_pid=$!
+  if ! driver wait-window "$START_MS"; then
+    kill -0 "$shell_pid" 2>/dev/null || fail "NvxShell.exe ended before its window appeared"
+    fail "no window captioned '$CAPTION' appeared within $START_MS ms"
+  fi
+}
+
+# Waits, bounded, for the program's process to end; its exit status goes to shell_status.
+shell_wait_exit() {
+  local tenths=$((END_SECONDS * 10))
+  while kill -0 "$shell_pid" 2>/dev/null; do
+    tenths=$((tenths - 1))
+    [ "$tenths" -gt 0 ] || return 1
+    sleep 0.1
+  done
+  shell_status=0
+  wait "$shell_pid" || shell_status=$?
+  shell_pid=
+}
+
+# After the user closed the window ($1 says how): the window goes, and the process ends with
+# exit code 0.
+shell_expect_end() {
+  local how=$1
+  driver wait-gone $((END_SECONDS * 1000)) ||
+    fail "the window is still there $END_SECONDS s after $how"
+  shell_wait_exit || fail "the window went, but NvxShell.exe still runs $END_SECONDS s after $how"
+  [ "$shell_status" -eq 0 ] ||
+    fail "NvxShell.exe ended with exit status $shell_status after $how, expected 0"
+}
+
+# Sets rect_left, rect_top, rect_right and rect_bottom (screen pixels) from the driver's
+# "rect" or "control-rect ID".
+read_rect() {
+  local rect
+  rect=$(driver "$@") || fail "the driver could not tell the $*"
+  read -r rect_left rect_top rect_right rect_bottom <<<"$rect"
+}
+
+# A left click in the middle of a control, as a user presses a button or enters a box.
+click_control() {
+  read_rect control-rect "$1"
+  xdotool mousemove $(((rect_left + rect_right) / 2)) $(((rect_top + rect_bottom) / 2)) click 1
+  sleep 0.2
+}
+
+shell_exit_by_button() {
+  click_control "$ID_EXIT"
+  shell_expect_end "a click on Exit"
+}
+
+# Alt+F4 goes to the window with the keyboard focus; without a window manager a click gives
+# it that focus.
+shell_close_by_alt_f4() {
+  click_control "$ID_OUTPUT"
+  xdotool key alt+F4
+  shell_expect_end "Alt+F4"
+}
+
+# A click on the close box that Wine draws at the right end of the caption (its frame and
+# caption metrics put the box's middle 15 px from the window's right and 12 px below its top).
+shell_close_by_close_box() {
+  read_rect rect
+  xdotool mousemove $((rect_right - 15)) $((rect_top + 12)) click 1
+  shell_expect_end "a click on the caption's close box"
+}
+
+# Types at the end of the options box's text.
+type_into_options() {
+  click_control "$ID_OPTIONS"
+  xdotool key End
+  xdotool type --delay 30 -- "$1"
+}
+
+drop() {
+  /usr/bin/python3 "$session_drop_tool" --window-title "$CAPTION" "$@" ||
+    fail "xdnd_drop.py did not finish the drop of: $*"
+}
+
+# Writes a scenario file for the stand-in analyzer: "#scenario", then one verb a line.
+write_scenario() {
+  local path=$1
+  shift
+  printf '#scenario\r\n' >"$path"
+  printf '%s\r\n' "$@" >>"$path"
+}
+
+# Compares a file's bytes with the expected ones; on a difference shows where and both texts
+# with their line ends made visible (^M is CR, $ the line's end).
+expect_bytes() {
+  local what=$1 expected=$2 seen=$3
+  printf '%s' "$expected" >"$session_work/expected.bin"
+  if ! cmp "$session_work/expected.bin" "$seen" >"$session_work/cmp.out" 2>&1; then
+    {
+      echo "$what differs from what was expected: $(cat "$session_work/cmp.out")"
+      echo "--- expected:"
+      cat -A "$session_work/expected.bin" | head -n 80
+      echo "--- seen:"
+      cat -A "$seen" | head -n 80
+    } >&2
+    fail "$what is not as expected"
+  fi
+}
+
+# Reads a control's raw text into the file that control_file names.
+read_control_text() {
+  driver text-to-file "$1" "$(windows_path "$(control_file "$1")")" ||
+    fail "the driver could not read control $1's text"
+}
+control_file() { printf '%s' "$session_work/control-$1.txt"; }
+
+# Waits up to 5 s for the text, then compares it byte for byte.
+expect_control_text() {
+  local id=$1 expected=$2 what=$3
+  driver wait-text "$id" equals "$(driver_text "$expected")" 5000 >/dev/null 2>&1 || true
+  read_control_text "$id"
+  expect_bytes "$what" "$expected" "$(control_file "$id")"
+}
+
+expect_enabled() {
+  local id=$1 wanted=$2 what=$3
+  driver wait-enabled "$id" "$wanted" 5000 2>/dev/null ||
+    fail "$what: enabled is $(driver enabled "$id"), expected $wanted"
+}
+
+# Sets window_width and window_height: the window's, frame and caption included.
+read_window_size() {
+  read_rect rect
+  window_width=$((rect_right - rect_left))
+  window_height=$((rect_bottom - rect_top))
+}
+
+# A frame sizing follows a drag only once Wine has handled it: polled for up to 3 s.
+expect_window_size() {
+  local width=$1 height=$2 what=$3
+  for _ in $(seq 1 30); do
+    read_window_size
+    [ "$window_width" -eq "$width" ] && [ "$window_height" -eq "$height" ] && return 0
+    sleep 0.1
+  done
+  fail "$what: the window is ${window_width}x$window_height, expected ${width}x$height"
+}
+
+# A frame drag as a user makes it: press 2 px inside the right or the bottom edge, move in
+# STEPS steps of STEP px (negative: inwards) with short pauses, release.
+drag_frame_edge() {
+  local edge=$1 steps=$2 step=$3 x y dx=0 dy=0
+  read_rect rect
+  case $edge in
+    right) x=$((rect_right - 2)) y=$(((rect_top + rect_bottom) / 2)) dx=$step ;;
+    bottom) x=$(((rect_left + rect_right) / 2)) y=$((rect_bottom - 2)) dy=$step ;;
+    *) fail "drag_frame_edge: no edge '$edge'" ;;
+  esac
+  xdotool mousemove "$x" "$y"
+  sleep 0.1
+  xdotool mousedown 1
+  for _ in $(seq 1 "$steps"); do
+    x=$((x + dx)) y=$((y + dy))
+    xdotool mousemove "$x" "$y"
+    sleep 0.05
+  done
+  xdotool mouseup 1
+}
+
+# The window as the screen shows it, cropped from the whole display, as a PNG.
+screenshot_window() {
+  local png=$1
+  read_rect rect
+  /usr/bin/import -window root \
+    -crop "$((rect_right - rect_left))x$((rect_bottom - rect_top))+$rect_left+$rect_top" \
+    +repage "$png" || fail "import could not take a screenshot"
+}
+
+session_end() {
+  if [ -n "$shell_pid" ]; then
+    # A test that failed half-way: Exit as a user would, and only then force it.
+    driver click "$ID_EXIT" >/dev/null 2>&1 || true
+    if ! shell_wait_exit; then
+      kill "$shell_pid" 2>/dev/null || true
+      wait "$shell_pid" 2>/dev/null || true
+      shell_pid=
+    fi
+  fi
+  local pid _
+  while read -r pid _; do
+    if [ -n "$pid" ]; then
+      kill "$pid" 2>/dev/null || true
+    fi
+  done <<<"$(session_processes)"
+  rm -rf "$session_work"
+}
+trap session_end EXIT
