@@ -43,6 +43,15 @@ void OnPaint(HWND window) {
     EndPaint(window, &paint);
 }
 
+// Ctrl+A belongs to the window wherever the focus is. An edit control that selects its own
+// text on the key press itself (Wine's does) would act before the accelerator sees the
+// character that the key types, so the key press only types that character.
+bool IsCtrlAKeyPress(HWND window, const MSG& message) {
+    return message.message == WM_KEYDOWN && message.wParam == 'A' &&
+           GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0 &&
+           (message.hwnd == window || IsChild(window, message.hwnd));
+}
+
 bool IsCloseCommand(WPARAM wParam) {
     // The system uses the low four bits of the command itself.
     return (wParam & 0xFFF0) == SC_CLOSE;
@@ -140,6 +149,10 @@ void PrepareMainWindow(HWND window) {
 void HandleMainWindowMessage(HWND window, MSG& message) {
     if (IsWindow(window)) {
         if (TranslateAcceleratorA(window, MainAccelerators(), &message)) {
+            return;
+        }
+        if (IsCtrlAKeyPress(window, message)) {
+            TranslateMessage(&message);
             return;
         }
         if (IsDialogMessageA(window, &message)) {

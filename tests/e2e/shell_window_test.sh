@@ -42,15 +42,18 @@ length=${#help}  # one byte a character: the box's ANSI text
 [ "$(driver selection "$ID_OUTPUT")" != "0 $length" ] ||
   fail "the output is all selected before any Ctrl+A: that check could not fail"
 click_control "$ID_OPTIONS"
+options_selection=$(driver selection "$ID_OPTIONS")
 xdotool key ctrl+a
 driver wait-text "$ID_OUTPUT" equals "$(driver_text "$help")" 0 >/dev/null ||
   fail "Ctrl+A changed the output box's text"
 selection=$(driver selection "$ID_OUTPUT")
 [ "$selection" = "0 $length" ] ||
   fail "after Ctrl+A in the options box the output's selection is '$selection', expected '0 $length'"
-# The character Ctrl+A types does not reach the options box. (Wine's edit control also selects
-# its own text on the key press itself, before any character is typed, which Windows' does not.)
+# Neither the key press nor the character it types reaches the options box: its text and its
+# selection stay as they were.
 expect_control_text "$ID_OPTIONS" "-d;-cv" "the option string after Ctrl+A"
+[ "$(driver selection "$ID_OPTIONS")" = "$options_selection" ] ||
+  fail "Ctrl+A changed the options box's selection from '$options_selection' to '$(driver selection "$ID_OPTIONS")'"
 click_control "$ID_OUTPUT"
 read -r start end <<<"$(driver selection "$ID_OUTPUT")"
 [ "$start" = "$end" ] || fail "a click into the output box left '$start $end' selected, expected a caret"

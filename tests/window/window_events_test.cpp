@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analyzer_jobs.h"
@@ -168,6 +169,38 @@ TEST_F(WindowEvents, CtrlAInTheOptionsBoxSelectsTheOutput) {
     EXPECT_EQ(optionsStart, 2u);
     EXPECT_EQ(optionsEnd, 2u);
     EXPECT_EQ(GetFocus(), options);
+}
+
+TEST_F(WindowEvents, CtrlAKeysInTheOptionsBoxSelectTheOutputOnly) {
+    Drop({Widen(folder_.File("a.avi"))});
+    HWND options = Control(IDC_OPTIONS);
+    SetWindowTextA(options, "-d;-cv");
+    SetForegroundWindow(Window());
+    SetFocus(options);
+    SendMessageA(options, EM_SETSEL, 2, 2);
+    Pump();
+
+    // Real key presses, as the keyboard makes them.
+    INPUT keys[4] = {};
+    const WORD codes[4] = {VK_CONTROL, 'A', 'A', VK_CONTROL};
+    for (int i = 0; i < 4; ++i) {
+        keys[i].type = INPUT_KEYBOARD;
+        keys[i].ki.wVk = codes[i];
+        keys[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
+    }
+    ASSERT_EQ(SendInput(4, keys, sizeof(INPUT)), 4u);
+    const DWORD outputLength = static_cast<DWORD>(Text(IDC_OUTPUT).size());
+    const auto selection = [](HWND edit) {
+        DWORD start = 0, end = 0;
+        SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                     reinterpret_cast<LPARAM>(&end));
+        return std::make_pair(start, end);
+    };
+    EXPECT_TRUE(PumpUntil([&] { return selection(Control(IDC_OUTPUT)).second == outputLength; },
+                          5000));
+    EXPECT_EQ(selection(Control(IDC_OUTPUT)), std::make_pair(DWORD{0}, outputLength));
+    EXPECT_EQ(selection(options), std::make_pair(DWORD{2}, DWORD{2}));
+    EXPECT_EQ(Text(IDC_OPTIONS), "-d;-cv");
 }
 
 TEST_F(WindowEvents, EscapeAndEnterDoNothing) {
