@@ -15,7 +15,9 @@ namespace {
 const char kAnalyzerName[] = "NVX.EXE";
 const char kDropHint[] = "Drag-and-drop Nolvex files to here from Windows Explorer ...";
 
-std::string SeparatorLine() { return std::string(80, '='); }
+std::string SeparatorLine() {
+    return std::string(80, '=');
+}
 
 // Naming the program by its full path keeps CreateProcessA from trying the prefixes of an
 // unquoted folder with blanks ("C:\My.exe" before "C:\My Tools\NVX.EXE").
@@ -23,8 +25,7 @@ std::string AnalyzerPath(const ProgramFolder& folder) {
     return folder.longForm.empty() ? std::string() : folder.longForm + kAnalyzerName;
 }
 
-int32_t RunAnalyzer(const ProgramFolder& folder, const std::string& commandLine,
-                    std::string& log) {
+int32_t RunAnalyzer(const ProgramFolder& folder, const std::string& commandLine, std::string& log) {
     const std::string application = AnalyzerPath(folder);
     return RunCaptured(application.empty() ? nullptr : application.c_str(), commandLine,
                        folder.longForm.c_str(), log, AnalyzerTimeoutMs);

@@ -7,10 +7,18 @@ namespace {
 const UniqueHandle stopEvent(CreateEventA(nullptr, TRUE, FALSE, nullptr));
 }  // namespace
 
-void RequestAnalyzerStop() { SetEvent(stopEvent.Get()); }
+void RequestAnalyzerStop() {
+    SetEvent(stopEvent.Get());
+}
 
-bool AnalyzerStopRequested() { return WaitForSingleObject(stopEvent.Get(), 0) == WAIT_OBJECT_0; }
+bool AnalyzerStopRequested() {
+    return WaitForSingleObject(stopEvent.Get(), 0) == WAIT_OBJECT_0;
+}
 
-HANDLE AnalyzerStopEvent() { return stopEvent.Get(); }
+HANDLE AnalyzerStopEvent() {
+    return stopEvent.Get();
+}
 
-void ClearAnalyzerStop() { ResetEvent(stopEvent.Get()); }
+void ClearAnalyzerStop() {
+    ResetEvent(stopEvent.Get());
+}

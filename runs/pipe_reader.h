@@ -10,7 +10,7 @@
 #include "unique_handle.h"
 
 class PipeReader {
-public:
+  public:
     // Starts reading `pipe` into `log` at once; `log` belongs to the reader until Stop()
     // or Finished() has seen the reading thread end.
     PipeReader(HANDLE pipe, std::string& log);
@@ -28,7 +28,7 @@ public:
     // finding data is told to stop after a short grace.
     void Stop();
 
-private:
+  private:
     static DWORD WINAPI ReadLoop(void* self);
 
     HANDLE pipe_;

@@ -24,7 +24,9 @@ std::string ControlText(HWND control) {
 
 }  // namespace
 
-bool BatchIsRunning() { return pollTimerSet; }
+bool BatchIsRunning() {
+    return pollTimerSet;
+}
 
 LRESULT OnRunClicked(HWND window, UINT, WPARAM, LPARAM) {
     // The button is disabled during a batch; a click queued before that must not touch

@@ -4,7 +4,9 @@
 
 namespace {
 
-void PutWord(std::vector<WORD>& words, WORD value) { words.push_back(value); }
+void PutWord(std::vector<WORD>& words, WORD value) {
+    words.push_back(value);
+}
 
 void PutDword(std::vector<WORD>& words, DWORD value) {
     PutWord(words, LOWORD(value));

@@ -97,8 +97,8 @@ void OnFilesDropped(HWND window, HDROP drop) {
         return;
     }
     FileList = std::move(paths);
-    LogText = "Number Of Files To Process = " +
-              DecimalText(static_cast<int32_t>(FileList.size())) + "\r\n\r\n";
+    LogText = "Number Of Files To Process = " + DecimalText(static_cast<int32_t>(FileList.size())) +
+              "\r\n\r\n";
     for (const std::string& path : FileList) {
         LogText += path + "\r\n";
     }

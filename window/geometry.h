@@ -29,7 +29,6 @@ void ComputeMinTrackSize(HWND window);
 
 // Moves the dragged edge of `proposed` so the rectangle keeps the minimum size, measured
 // from the opposite edge of `current`. Edge codes are the WMSZ_ ones; others change nothing.
-void ClampSizingRect(WPARAM edge, const RECT& current, RECT& proposed, int minWidth,
-                     int minHeight);
+void ClampSizingRect(WPARAM edge, const RECT& current, RECT& proposed, int minWidth, int minHeight);
 // WM_SIZING: clamps the proposed rectangle against the window's current one.
 void EnforceMinTrackSize(HWND window, WPARAM edge, RECT* proposed);

@@ -23,14 +23,14 @@ constexpr DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTO
 
 // In creation order, which is also the Z order and the tab order.
 const ControlSpec kControls[] = {
-    {IDC_OUTPUT, "EDIT", "Drag-and-drop Nolvex files to here from Windows Explorer ...", 5, 5,
-     390, 165,
+    {IDC_OUTPUT, "EDIT", "Drag-and-drop Nolvex files to here from Windows Explorer ...", 5, 5, 390,
+     165,
      WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL |
          ES_READONLY | ES_WANTRETURN,
      WS_EX_CLIENTEDGE},
     {IDC_OPTIONS_LABEL, "STATIC",
-     "NVX Command Line Options (multiple options must be separated with ';' characters)", 9,
-     174, 300, 8, WS_CHILD | WS_VISIBLE | SS_LEFT, 0},
+     "NVX Command Line Options (multiple options must be separated with ';' characters)", 9, 174,
+     300, 8, WS_CHILD | WS_VISIBLE | SS_LEFT, 0},
     {IDC_OPTIONS, "EDIT", "-d;-cv", 9, 182, 300, 12,
      WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE},
     {IDC_HELP, "BUTTON", "?", 320, 176, 10, 12, kButtonStyle, 0},
@@ -41,11 +41,11 @@ const ControlSpec kControls[] = {
 void CreateControl(HWND window, HFONT font, const ControlSpec& control) {
     RECT rect = {control.x, control.y, control.x + control.w, control.y + control.h};
     MapDialogRect(window, &rect);
-    HWND child = CreateWindowExA(control.extendedStyle, control.className, control.text,
-                                 control.style, rect.left, rect.top, rect.right - rect.left,
-                                 rect.bottom - rect.top, window,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)),
-                                 GetModuleHandleA(nullptr), nullptr);
+    HWND child =
+        CreateWindowExA(control.extendedStyle, control.className, control.text, control.style,
+                        rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, window,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)),
+                        GetModuleHandleA(nullptr), nullptr);
     SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }
 
@@ -87,7 +87,9 @@ HWND CreateMainWindow() {
     return window;
 }
 
-HACCEL MainAccelerators() { return accelerators; }
+HACCEL MainAccelerators() {
+    return accelerators;
+}
 
 void EndMainWindow(HWND window) {
     if (accelerators) {

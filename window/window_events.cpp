@@ -47,9 +47,8 @@ void OnPaint(HWND window) {
 // text on the key press itself (Wine's does) would act before the accelerator sees the
 // character that the key types, so the key press only types that character.
 bool IsCtrlAKeyPress(HWND window, const MSG& message) {
-    return message.message == WM_KEYDOWN && message.wParam == 'A' &&
-           GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0 &&
-           (message.hwnd == window || IsChild(window, message.hwnd));
+    return message.message == WM_KEYDOWN && message.wParam == 'A' && GetKeyState(VK_CONTROL) < 0 &&
+           GetKeyState(VK_MENU) >= 0 && (message.hwnd == window || IsChild(window, message.hwnd));
 }
 
 bool IsCloseCommand(WPARAM wParam) {

@@ -90,11 +90,11 @@ void OnCreate(HWND window) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
                     WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY, 10, 10, 440,
-                    220, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kOutputId)),
-                    instance, nullptr);
+                    220, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kOutputId)), instance,
+                    nullptr);
     CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 190,
-                    242, 260, 22, window,
-                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(kOptionsId)), instance, nullptr);
+                    242, 260, 22, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kOptionsId)),
+                    instance, nullptr);
     CreateWindowExW(0, L"BUTTON", L"Run", WS_CHILD | WS_VISIBLE | WS_DISABLED, 10, 240, 80, 26,
                     window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kRunId)), instance,
                     nullptr);
@@ -115,23 +115,32 @@ void OnCommand(HWND window, WPARAM wParam) {
 
 LRESULT CALLBACK ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_CREATE: OnCreate(window); return 0;
-        case WM_DROPFILES: OnDropFiles(window, reinterpret_cast<HDROP>(wParam)); return 0;
-        case WM_SIZING: OnSizing(window, wParam, reinterpret_cast<RECT*>(lParam)); return TRUE;
-        case WM_COMMAND: OnCommand(window, wParam); return 0;
+        case WM_CREATE:
+            OnCreate(window);
+            return 0;
+        case WM_DROPFILES:
+            OnDropFiles(window, reinterpret_cast<HDROP>(wParam));
+            return 0;
+        case WM_SIZING:
+            OnSizing(window, wParam, reinterpret_cast<RECT*>(lParam));
+            return TRUE;
+        case WM_COMMAND:
+            OnCommand(window, wParam);
+            return 0;
         case WM_DESTROY:
             Log(window, L"closed");
             PostQuitMessage(0);
             return 0;
-        default: return DefWindowProcW(window, message, wParam, lParam);
+        default:
+            return DefWindowProcW(window, message, wParam, lParam);
     }
 }
 
 // Not every version of the edit control selects all on Ctrl+A; the loop does it, and logs that
 // the key arrived.
 bool IsSelectAllInOutput(HWND window, const MSG& message) {
-    return message.message == WM_KEYDOWN && message.wParam == 'A' &&
-           GetKeyState(VK_CONTROL) < 0 && message.hwnd == GetDlgItem(window, kOutputId);
+    return message.message == WM_KEYDOWN && message.wParam == 'A' && GetKeyState(VK_CONTROL) < 0 &&
+           message.hwnd == GetDlgItem(window, kOutputId);
 }
 
 }  // namespace
@@ -157,8 +166,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         return 3;
     }
     const HWND window =
-        CreateWindowExW(exStyle, windowClass.lpszClassName, kCaption,
-                        WS_OVERLAPPEDWINDOW, 100, 100, 480, 320, nullptr, nullptr, instance, nullptr);
+        CreateWindowExW(exStyle, windowClass.lpszClassName, kCaption, WS_OVERLAPPEDWINDOW, 100, 100,
+                        480, 320, nullptr, nullptr, instance, nullptr);
     if (window == nullptr) {
         return 3;
     }

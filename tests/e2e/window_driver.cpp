@@ -40,7 +40,14 @@
 
 namespace {
 
-enum ExitCode { kDone = 0, kCheckFailed = 1, kUsage = 2, kNoWindow = 3, kNoControl = 4, kNoAnswer = 5 };
+enum ExitCode {
+    kDone = 0,
+    kCheckFailed = 1,
+    kUsage = 2,
+    kNoWindow = 3,
+    kNoControl = 4,
+    kNoAnswer = 5
+};
 
 const DWORD kAnswerTimeoutMs = 5000;
 const DWORD kPollMs = 50;
@@ -60,9 +67,12 @@ bool ParseNumber(const std::string& text, long* number) {
 }
 
 int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -114,12 +124,14 @@ bool WriteAll(HANDLE file, const std::string& bytes) {
            written == bytes.size();
 }
 
-bool Print(const std::string& bytes) { return WriteAll(GetStdHandle(STD_OUTPUT_HANDLE), bytes); }
+bool Print(const std::string& bytes) {
+    return WriteAll(GetStdHandle(STD_OUTPUT_HANDLE), bytes);
+}
 
 // A message that the window's thread must answer; a hung window must not hang the tests.
 bool Ask(HWND control, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR* answer) {
-    return SendMessageTimeoutA(control, message, wParam, lParam, SMTO_ABORTIFHUNG,
-                               kAnswerTimeoutMs, answer) != 0;
+    return SendMessageTimeoutA(control, message, wParam, lParam, SMTO_ABORTIFHUNG, kAnswerTimeoutMs,
+                               answer) != 0;
 }
 
 bool ReadText(HWND control, std::string* text) {
@@ -149,7 +161,7 @@ std::string RectText(const RECT& rect) {
 }
 
 class Driver {
-public:
+  public:
     Driver(std::string caption, std::vector<std::string> args)
         : caption_(std::move(caption)), args_(std::move(args)) {}
 
@@ -164,25 +176,38 @@ public:
         return kDone;
     }
 
-private:
+  private:
     int RunCommand(const std::string& command) {
-        if (command == "wait-window") return WaitWindow(command);
-        if (command == "wait-gone") return WaitGone(command);
+        if (command == "wait-window")
+            return WaitWindow(command);
+        if (command == "wait-gone")
+            return WaitGone(command);
         // Every other command needs the window now.
         if (window_ == nullptr && (window_ = FindExactWindow(caption_)) == nullptr) {
             return Fail(kNoWindow, command, "no window with the caption \"" + caption_ + "\"");
         }
-        if (command == "text") return Text(command);
-        if (command == "text-to-file") return TextToFile(command);
-        if (command == "wait-text") return WaitText(command);
-        if (command == "click") return Click(command);
-        if (command == "enabled") return Enabled(command);
-        if (command == "wait-enabled") return WaitEnabled(command);
-        if (command == "rect") return Rect(command);
-        if (command == "control-rect") return ControlRect(command);
-        if (command == "selection") return Selection(command);
-        if (command == "set-text") return SetText(command);
-        if (command == "close") return Close(command);
+        if (command == "text")
+            return Text(command);
+        if (command == "text-to-file")
+            return TextToFile(command);
+        if (command == "wait-text")
+            return WaitText(command);
+        if (command == "click")
+            return Click(command);
+        if (command == "enabled")
+            return Enabled(command);
+        if (command == "wait-enabled")
+            return WaitEnabled(command);
+        if (command == "rect")
+            return Rect(command);
+        if (command == "control-rect")
+            return ControlRect(command);
+        if (command == "selection")
+            return Selection(command);
+        if (command == "set-text")
+            return SetText(command);
+        if (command == "close")
+            return Close(command);
         return Fail(kUsage, command, "unknown command");
     }
 
@@ -260,9 +285,12 @@ private:
         int code = kDone;
         const HWND control = TakeControl(command, &code);
         std::string text;
-        if (control == nullptr) return code;
-        if (!ReadText(control, &text)) return Fail(kNoAnswer, command, "WM_GETTEXT unanswered");
-        if (!Print(text)) return Fail(kNoAnswer, command, "cannot write to stdout");
+        if (control == nullptr)
+            return code;
+        if (!ReadText(control, &text))
+            return Fail(kNoAnswer, command, "WM_GETTEXT unanswered");
+        if (!Print(text))
+            return Fail(kNoAnswer, command, "cannot write to stdout");
         return kDone;
     }
 
@@ -271,9 +299,12 @@ private:
         const HWND control = TakeControl(command, &code);
         std::string path;
         std::string text;
-        if (control == nullptr) return code;
-        if (!TakeArg(&path)) return Fail(kUsage, command, "expects ID PATH");
-        if (!ReadText(control, &text)) return Fail(kNoAnswer, command, "WM_GETTEXT unanswered");
+        if (control == nullptr)
+            return code;
+        if (!TakeArg(&path))
+            return Fail(kUsage, command, "expects ID PATH");
+        if (!ReadText(control, &text))
+            return Fail(kNoAnswer, command, "WM_GETTEXT unanswered");
         UniqueHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file.IsValid() || !WriteAll(file.Get(), text)) {
@@ -288,7 +319,8 @@ private:
         std::string mode;
         std::string wanted;
         long timeoutMs = 0;
-        if (control == nullptr) return code;
+        if (control == nullptr)
+            return code;
         if (!TakeArg(&mode) || (mode != "contains" && mode != "equals") || !TakeArg(&wanted) ||
             !TakeNumber(&timeoutMs)) {
             return Fail(kUsage, command, "expects ID contains|equals TEXT MS");
@@ -308,8 +340,8 @@ private:
             if (GetTickCount() - start >= static_cast<DWORD>(timeoutMs)) {
                 return Fail(kCheckFailed, command,
                             "the text does not " + mode.substr(0, mode.size() - 1) + " \"" +
-                                wanted + "\" after " + std::to_string(timeoutMs) +
-                                " ms; it is:\n" + Shortened(text));
+                                wanted + "\" after " + std::to_string(timeoutMs) + " ms; it is:\n" +
+                                Shortened(text));
             }
             Sleep(kPollMs);
         }
@@ -318,7 +350,8 @@ private:
     int Click(const std::string& command) {
         int code = kDone;
         const HWND button = TakeControl(command, &code);
-        if (button == nullptr) return code;
+        if (button == nullptr)
+            return code;
         if (!IsWindowEnabled(window_) || !IsWindowEnabled(button)) {
             return Fail(kCheckFailed, command, "the button or its window is disabled");
         }
@@ -335,7 +368,8 @@ private:
     int Enabled(const std::string& command) {
         int code = kDone;
         const HWND control = TakeControl(command, &code);
-        if (control == nullptr) return code;
+        if (control == nullptr)
+            return code;
         if (!Print(IsWindowEnabled(control) ? "1\n" : "0\n")) {
             return Fail(kNoAnswer, command, "cannot write to stdout");
         }
@@ -347,7 +381,8 @@ private:
         const HWND control = TakeControl(command, &code);
         long wanted = 0;
         long timeoutMs = 0;
-        if (control == nullptr) return code;
+        if (control == nullptr)
+            return code;
         if (!TakeNumber(&wanted) || (wanted != 0 && wanted != 1) || !TakeNumber(&timeoutMs)) {
             return Fail(kUsage, command, "expects ID 1|0 MS");
         }
@@ -375,7 +410,8 @@ private:
         int code = kDone;
         const HWND control = TakeControl(command, &code);
         RECT rect = {};
-        if (control == nullptr) return code;
+        if (control == nullptr)
+            return code;
         if (!GetWindowRect(control, &rect) || !Print(RectText(rect))) {
             return Fail(kNoAnswer, command, "GetWindowRect failed");
         }
@@ -385,7 +421,8 @@ private:
     int Selection(const std::string& command) {
         int code = kDone;
         const HWND edit = TakeControl(command, &code);
-        if (edit == nullptr) return code;
+        if (edit == nullptr)
+            return code;
         // The pointer form: the packed result holds only 16 bits a position.
         DWORD start = 0;
         DWORD end = 0;
@@ -405,8 +442,10 @@ private:
         const HWND control = TakeControl(command, &code);
         std::string text;
         DWORD_PTR ignored = 0;
-        if (control == nullptr) return code;
-        if (!TakeArg(&text)) return Fail(kUsage, command, "expects ID TEXT");
+        if (control == nullptr)
+            return code;
+        if (!TakeArg(&text))
+            return Fail(kUsage, command, "expects ID TEXT");
         text = Unescape(text);
         if (!Ask(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), &ignored)) {
             return Fail(kNoAnswer, command, "WM_SETTEXT unanswered");

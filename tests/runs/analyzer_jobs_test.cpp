@@ -24,7 +24,7 @@ std::string Header(int count) {
 }
 
 class AnalyzerJobs : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         LogText.clear();
         FileList.clear();
@@ -61,7 +61,8 @@ TEST_F(AnalyzerJobs, BatchLaysOutEveryFileWithEveryOption) {
 }
 
 TEST_F(AnalyzerJobs, CommandLineIsShortFolderOptionAndQuotedPath) {
-    const std::string scenario = WriteScenario(folder_, "show command.scenario", {"cmdline", "cwd"});
+    const std::string scenario =
+        WriteScenario(folder_, "show command.scenario", {"cmdline", "cwd"});
     FileList = {scenario};
     OptionList = {"-d", ""};
 
@@ -111,9 +112,8 @@ TEST_F(AnalyzerJobs, FailureCodesShowTheirMessageInTheBoxOnly) {
 
         const std::string commandLine =
             FindProgramFolder().shortForm + "NVX.EXE -d \"" + scenario + "\"";
-        const std::string box =
-            c.message ? std::string(c.message) + "\r\n" + commandLine + "\r\n"
-                      : "Processing file #1 of 1:\r\n" + scenario;
+        const std::string box = c.message ? std::string(c.message) + "\r\n" + commandLine + "\r\n"
+                                          : "Processing file #1 of 1:\r\n" + scenario;
         EXPECT_EQ(OutputBox(), box) << c.exitCode;
         // The message never reaches the Log text.
         const DWORD code = std::strtoul(c.exitCode, nullptr, 0);
@@ -157,8 +157,7 @@ TEST_F(AnalyzerJobs, HelpRunShowsTheUsageUnnormalised) {
     LogText = "old";
     FileList = {"kept"};
     EXPECT_EQ(HelpRun(Window(), WM_COMMAND, 104, 0), 0);
-    const std::string expected =
-        "Stand-in NVX usage:\rNVX.EXE <option> \"<file>\"\r\n" + kTrailer0;
+    const std::string expected = "Stand-in NVX usage:\rNVX.EXE <option> \"<file>\"\r\n" + kTrailer0;
     EXPECT_EQ(LogText, expected);
     EXPECT_EQ(OutputBox(), expected);
     EXPECT_EQ(FileList, std::vector<std::string>{"kept"});

@@ -15,7 +15,7 @@ namespace {
 constexpr DWORD kLongTimeoutMs = 60000;
 
 class CapturedRun : public ::testing::Test {
-protected:
+  protected:
     int32_t Run(const std::vector<std::string>& scenario, std::string& log,
                 DWORD timeoutMs = kLongTimeoutMs) {
         const std::string path = WriteScenario(folder_, "run.scenario", scenario);
@@ -29,11 +29,11 @@ protected:
 
 std::string OemToAnsiOnce(const std::string& oem) {
     std::wstring wide(oem.size(), L'\0');
-    wide.resize(MultiByteToWideChar(CP_OEMCP, 0, oem.data(), static_cast<int>(oem.size()),
-                                    &wide[0], static_cast<int>(wide.size())));
+    wide.resize(MultiByteToWideChar(CP_OEMCP, 0, oem.data(), static_cast<int>(oem.size()), &wide[0],
+                                    static_cast<int>(wide.size())));
     std::string ansi(wide.size() * 2, '\0');
-    ansi.resize(WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()),
-                                    &ansi[0], static_cast<int>(ansi.size()), nullptr, nullptr));
+    ansi.resize(WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), &ansi[0],
+                                    static_cast<int>(ansi.size()), nullptr, nullptr));
     return ansi;
 }
 
@@ -203,7 +203,8 @@ TEST_F(CapturedRun, ConvertsNonAsciiBytesWhereverTheyStandAmongAscii) {
     // High bytes at a line's start, two in its middle, at the text's end without an LF, and
     // after long ASCII stretches: every one of them must be converted.
     const std::string oem =
-        "plain ascii line\r\nab\x81" "cd\x9C\r\n\x82\r\nmore plain text here\r\nend\xE1";
+        "plain ascii line\r\nab\x81"
+        "cd\x9C\r\n\x82\r\nmore plain text here\r\nend\xE1";
     const std::string ansi = OemToAnsiOnce(oem);
     ASSERT_NE(ansi, oem) << "the OEM and ANSI code pages agree here; the test shows nothing";
     std::string log;

@@ -91,12 +91,18 @@ TEST(NextNonAsciiStretch, RunsFromTheFirstHighByteToTheEndOfItsLine) {
     } cases[] = {
         {"", 0, 0, 0},
         {"plain\r\nascii", 0, 12, 12},
-        {"ab\x81" "cd\r\nef", 0, 2, 7},
+        {"ab\x81"
+         "cd\r\nef",
+         0, 2, 7},
         {"\x81", 0, 0, 1},
-        {"abc\xE1" "def", 0, 3, 7},  // no LF after it: to the end
+        {"abc\xE1"
+         "def",
+         0, 3, 7},  // no LF after it: to the end
         {"x\n\xFF\xFE\nz", 0, 2, 5},
         {"x\n\xFF\xFE\nz", 5, 6, 6},  // the rest is ASCII
-        {"\x81" "ab\ncd", 1, 6, 6},   // a high byte before `from` does not count
+        {"\x81"
+         "ab\ncd",
+         1, 6, 6},  // a high byte before `from` does not count
         {"\x80\n\x80", 2, 2, 3},
         // Around the eight-byte steps of the scan.
         {std::string(7, 'a') + "\xC0" + std::string(8, 'b'), 0, 7, 16},

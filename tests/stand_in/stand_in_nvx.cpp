@@ -36,15 +36,26 @@ std::string Unescape(const std::string& text) {
         }
         const char code = text[++i];
         switch (code) {
-            case 'r': bytes += '\r'; break;
-            case 'n': bytes += '\n'; break;
-            case 't': bytes += '\t'; break;
-            case '0': bytes += '\0'; break;
+            case 'r':
+                bytes += '\r';
+                break;
+            case 'n':
+                bytes += '\n';
+                break;
+            case 't':
+                bytes += '\t';
+                break;
+            case '0':
+                bytes += '\0';
+                break;
             case 'x':
-                bytes += static_cast<char>(std::strtoul(text.substr(i + 1, 2).c_str(), nullptr, 16));
+                bytes +=
+                    static_cast<char>(std::strtoul(text.substr(i + 1, 2).c_str(), nullptr, 16));
                 i += 2;
                 break;
-            default: bytes += code; break;
+            default:
+                bytes += code;
+                break;
         }
     }
     return bytes;
@@ -77,8 +88,8 @@ void Spawn(const std::string& scenario) {
     startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION info = {};
-    if (CreateProcessA(self, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                       &startup, &info)) {
+    if (CreateProcessA(self, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                       &info)) {
         CloseHandle(info.hThread);
         CloseHandle(info.hProcess);
     }

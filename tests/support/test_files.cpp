@@ -47,7 +47,9 @@ TempFolder::TempFolder(const std::string& nameHint) {
     }
 }
 
-TempFolder::~TempFolder() { RemoveTree(path_); }
+TempFolder::~TempFolder() {
+    RemoveTree(path_);
+}
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
@@ -78,7 +80,9 @@ std::string WriteScenario(const TempFolder& folder, const std::string& name,
     return path;
 }
 
-std::string StandInPath() { return ProgramPathPrefix('\\') + "NVX.EXE"; }
+std::string StandInPath() {
+    return ProgramPathPrefix('\\') + "NVX.EXE";
+}
 
 bool ProcessIsRunning(DWORD processId) {
     UniqueHandle process(OpenProcess(SYNCHRONIZE, FALSE, processId));

@@ -6,7 +6,7 @@
 #include <vector>
 
 class TempFolder {
-public:
+  public:
     // A new, empty folder under the system's temporary folder; `nameHint` may hold blanks.
     explicit TempFolder(const std::string& nameHint = "nvx test");
     ~TempFolder();
@@ -17,7 +17,7 @@ public:
     const std::string& Path() const { return path_; }
     std::string File(const std::string& name) const { return path_ + "\\" + name; }
 
-private:
+  private:
     std::string path_;
 };
 

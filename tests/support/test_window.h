@@ -6,7 +6,7 @@
 #include <string>
 
 class TestWindow {
-public:
+  public:
     TestWindow();
     ~TestWindow();
     TestWindow(const TestWindow&) = delete;
@@ -14,7 +14,7 @@ public:
 
     HWND Handle() const { return window_; }
 
-private:
+  private:
     HWND window_ = nullptr;
 };
 

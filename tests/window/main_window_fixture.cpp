@@ -26,7 +26,9 @@ void MainWindowTest::TearDown() {
     ClearAnalyzerStop();
 }
 
-std::string MainWindowTest::Text(int id) const { return WindowText(Control(id)); }
+std::string MainWindowTest::Text(int id) const {
+    return WindowText(Control(id));
+}
 
 void MainWindowTest::Pump() {
     MSG message;
@@ -68,7 +70,9 @@ void MainWindowTest::Drop(const std::vector<std::wstring>& paths) {
     SendMessageA(window_, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
 }
 
-void MainWindowTest::Click(int buttonId) { SendMessageA(Control(buttonId), BM_CLICK, 0, 0); }
+void MainWindowTest::Click(int buttonId) {
+    SendMessageA(Control(buttonId), BM_CLICK, 0, 0);
+}
 
 void MainWindowTest::RunBatchToEnd() {
     Click(IDC_RUN);
@@ -78,7 +82,7 @@ void MainWindowTest::RunBatchToEnd() {
 
 std::wstring Widen(const std::string& ansi) {
     std::wstring wide(ansi.size(), L'\0');
-    wide.resize(MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()),
-                                    &wide[0], static_cast<int>(wide.size())));
+    wide.resize(MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), &wide[0],
+                                    static_cast<int>(wide.size())));
     return wide;
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 class MainWindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

@@ -30,7 +30,7 @@ struct Box {
 
 // Where LayoutControls puts the controls for a client area of 400 x 200 dialog units.
 const Box kFirstLayout[] = {
-    {IDC_OUTPUT, 5, 5, 390, 160},  {IDC_OPTIONS_LABEL, 9, 168, 300, 8},
+    {IDC_OUTPUT, 5, 5, 390, 160},   {IDC_OPTIONS_LABEL, 9, 168, 300, 8},
     {IDC_OPTIONS, 9, 177, 300, 12}, {IDC_HELP, 310, 177, 10, 12},
     {IDC_RUN, 325, 176, 30, 18},    {IDC_EXIT, 360, 176, 30, 18},
 };

@@ -29,7 +29,7 @@ std::string Listing(const std::vector<std::string>& paths) {
 }
 
 class WindowEvents : public MainWindowTest {
-protected:
+  protected:
     TempFolder folder_{"nvx window"};
 };
 
@@ -45,7 +45,8 @@ TEST_F(WindowEvents, DropListsThePathsAndEnablesRun) {
 }
 
 TEST_F(WindowEvents, DropReplacesTheListAndTakesFoldersAsTheyAre) {
-    const std::vector<std::string> three = {folder_.File("a"), folder_.File("b"), folder_.File("c")};
+    const std::vector<std::string> three = {folder_.File("a"), folder_.File("b"),
+                                            folder_.File("c")};
     Drop({Widen(three[0]), Widen(three[1]), Widen(three[2])});
     const std::vector<std::string> two = {folder_.Path(), folder_.File("not there.mkv")};
     Drop({Widen(two[0]), Widen(two[1])});
@@ -78,8 +79,8 @@ TEST_F(WindowEvents, DroppedNameOutsideTheAnsiCodePageStillOpens) {
         EXPECT_EQ(path.find("\\nvx window"), std::string::npos)
             << "expected the short form of the path: " << path;
     }
-    HANDLE opened = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE opened = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
     EXPECT_NE(opened, INVALID_HANDLE_VALUE) << path;
     if (opened != INVALID_HANDLE_VALUE) {
         CloseHandle(opened);
@@ -142,8 +143,9 @@ TEST_F(WindowEvents, DropsAndHelpWaitWhileABatchRuns) {
 
 TEST_F(WindowEvents, HelpShowsTheAnalyzersUsage) {
     Click(IDC_HELP);
-    EXPECT_EQ(Text(IDC_OUTPUT),
-              "Stand-in NVX usage:\rNVX.EXE <option> \"<file>\"\r\n\r\n[NVX Exit Code = 0]\r\n\r\n");
+    EXPECT_EQ(
+        Text(IDC_OUTPUT),
+        "Stand-in NVX usage:\rNVX.EXE <option> \"<file>\"\r\n\r\n[NVX Exit Code = 0]\r\n\r\n");
     EXPECT_FALSE(IsWindowEnabled(Control(IDC_RUN)));
 }
 
@@ -196,8 +198,8 @@ TEST_F(WindowEvents, CtrlAKeysInTheOptionsBoxSelectTheOutputOnly) {
                      reinterpret_cast<LPARAM>(&end));
         return std::make_pair(start, end);
     };
-    EXPECT_TRUE(PumpUntil([&] { return selection(Control(IDC_OUTPUT)).second == outputLength; },
-                          5000));
+    EXPECT_TRUE(
+        PumpUntil([&] { return selection(Control(IDC_OUTPUT)).second == outputLength; }, 5000));
     EXPECT_EQ(selection(Control(IDC_OUTPUT)), std::make_pair(DWORD{0}, outputLength));
     EXPECT_EQ(selection(options), std::make_pair(DWORD{2}, DWORD{2}));
     EXPECT_EQ(Text(IDC_OPTIONS), "-d;-cv");
@@ -228,7 +230,8 @@ TEST_F(WindowEvents, CloseCommandEndsTheWindow) {
 
 TEST_F(WindowEvents, ExitDuringALongBatchEndsTheAnalyzerAndTheWorker) {
     const std::string pidFile = folder_.File("analyzer.pid");
-    const std::string hang = WriteScenario(folder_, "hang.scenario", {"pidfile " + pidFile, "hang"});
+    const std::string hang =
+        WriteScenario(folder_, "hang.scenario", {"pidfile " + pidFile, "hang"});
     Drop({Widen(hang), Widen(hang)});
     SetWindowTextA(Control(IDC_OPTIONS), "-d;-cv");
     Click(IDC_RUN);

@@ -19,7 +19,7 @@
 namespace {
 
 class WindowSettings : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         saved_ = ReadBytes(path_, &existed_);
         DeleteFileA(path_.c_str());
