@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "byte_escapes.h"
 #include "unique_handle.h"
 
 namespace {
@@ -64,41 +65,6 @@ bool ParseNumber(const std::string& text, long* number) {
     char* end = nullptr;
     *number = std::strtol(text.c_str(), &end, 10);
     return *end == '\0';
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-std::string Unescape(const std::string& text) {
-    std::string bytes;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\' || i + 1 == text.size()) {
-            bytes += text[i];
-            continue;
-        }
-        const char code = text[++i];
-        if (code == 'r') {
-            bytes += '\r';
-        } else if (code == 'n') {
-            bytes += '\n';
-        } else if (code == 't') {
-            bytes += '\t';
-        } else if (code == 'x' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 &&
-                   HexDigit(text[i + 2]) >= 0) {
-            bytes += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
-            i += 2;
-        } else {
-            bytes += code;
-        }
-    }
-    return bytes;
 }
 
 std::string Caption(HWND window) {
@@ -325,7 +291,7 @@ class Driver {
             !TakeNumber(&timeoutMs)) {
             return Fail(kUsage, command, "expects ID contains|equals TEXT MS");
         }
-        wanted = Unescape(wanted);
+        wanted = UnescapeBytes(wanted);
         const DWORD start = GetTickCount();
         std::string text;
         for (;;) {
@@ -446,7 +412,7 @@ class Driver {
             return code;
         if (!TakeArg(&text))
             return Fail(kUsage, command, "expects ID TEXT");
-        text = Unescape(text);
+        text = UnescapeBytes(text);
         if (!Ask(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), &ignored)) {
             return Fail(kNoAnswer, command, "WM_SETTEXT unanswered");
         }

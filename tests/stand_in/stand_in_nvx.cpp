@@ -19,46 +19,14 @@
 #include <fstream>
 #include <string>
 
+#include "byte_escapes.h"
+
 namespace {
 
 void Write(DWORD stdHandle, const std::string& bytes) {
     DWORD written = 0;
     WriteFile(GetStdHandle(stdHandle), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
               nullptr);
-}
-
-std::string Unescape(const std::string& text) {
-    std::string bytes;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\' || i + 1 == text.size()) {
-            bytes += text[i];
-            continue;
-        }
-        const char code = text[++i];
-        switch (code) {
-            case 'r':
-                bytes += '\r';
-                break;
-            case 'n':
-                bytes += '\n';
-                break;
-            case 't':
-                bytes += '\t';
-                break;
-            case '0':
-                bytes += '\0';
-                break;
-            case 'x':
-                bytes +=
-                    static_cast<char>(std::strtoul(text.substr(i + 1, 2).c_str(), nullptr, 16));
-                i += 2;
-                break;
-            default:
-                bytes += code;
-                break;
-        }
-    }
-    return bytes;
 }
 
 void Fill(unsigned long long total, unsigned long chunk) {
@@ -105,9 +73,9 @@ int RunScenario(std::ifstream& file) {
         const std::string verb = line.substr(0, blank);
         const std::string rest = blank == std::string::npos ? "" : line.substr(blank + 1);
         if (verb == "out") {
-            Write(STD_OUTPUT_HANDLE, Unescape(rest));
+            Write(STD_OUTPUT_HANDLE, UnescapeBytes(rest));
         } else if (verb == "err") {
-            Write(STD_ERROR_HANDLE, Unescape(rest));
+            Write(STD_ERROR_HANDLE, UnescapeBytes(rest));
         } else if (verb == "fill") {
             char* end = nullptr;
             const unsigned long long total = std::strtoull(rest.c_str(), &end, 0);
