@@ -21,10 +21,7 @@ caption="Nolvex Analyzer (GUI Shell) v1.0.9"
 baseline_caption="Nvx minimal dialog"
 goal_p99_ms=50
 
-"$root/scripts/setup.sh"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >/dev/null
-cmake --build "$build" -j"$(nproc)" >/dev/null
+"$root/scripts/build.sh" >/dev/null
 bin=$build/bin
 
 work=$(mktemp -d /tmp/nvx-bench-responsiveness.XXXXXX)

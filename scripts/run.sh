@@ -10,10 +10,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${NVX_BUILD_DIR:-$root/build}
 caption="Nolvex Analyzer (GUI Shell) v1.0.9"
 
-"$root/scripts/setup.sh"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >/dev/null
-cmake --build "$build" -j"$(nproc)" >/dev/null
+"$root/scripts/build.sh" >/dev/null
 
 demo="$build/demo"
 cp "$build/bin/NvxShell.exe" "$demo/"

@@ -13,6 +13,8 @@ bin=$1
 drop_tool=$2
 : "${DISPLAY:?needs the bench display (run through scripts/test.sh)}"
 : "${WINEPREFIX:?needs the bench Wine prefix (run through scripts/test.sh)}"
+# shellcheck source=wine_text.sh
+source "$(dirname "$0")/wine_text.sh"
 
 caption="Nvx drop target probe"
 min_width=320  # the probe's own minimum width
@@ -46,19 +48,6 @@ fail() {
 
 driver() { wine "$bin/window_driver.exe" "$caption" "$@"; }
 drop() { /usr/bin/python3 "$drop_tool" "$@"; }  # Debian's python3 has python3-xlib
-
-# How Wine names a Unix path: inside the prefix under C:, everything else under Z:.
-windows_path() {
-  local path=$1
-  case $path in
-    "$WINEPREFIX/drive_c/"*) path="C:/${path#"$WINEPREFIX/drive_c/"}" ;;
-    *) path="Z:$path" ;;
-  esac
-  printf '%s' "${path//\//\\}"
-}
-
-# The driver's TEXT arguments take backslash escapes, so a path's backslashes are doubled.
-driver_text() { printf '%s' "${1//\\/\\\\}"; }
 
 start_probe() {
   rm -f "$log"

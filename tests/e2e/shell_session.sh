@@ -17,6 +17,8 @@ session_drop_tool=$2
 session_artifacts=$3
 : "${DISPLAY:?needs the bench display (run through scripts/test.sh)}"
 : "${WINEPREFIX:?needs the bench Wine prefix (run through scripts/test.sh)}"
+# shellcheck source=wine_text.sh
+source "$(dirname "${BASH_SOURCE[0]}")/wine_text.sh"
 
 readonly CAPTION="Nolvex Analyzer (GUI Shell) v1.0.9"
 readonly ID_OUTPUT=100 ID_OPTIONS=101 ID_RUN=102 ID_EXIT=103 ID_HELP=104
@@ -46,25 +48,6 @@ fail() {
 }
 
 driver() { wine "$session_bin/window_driver.exe" "$CAPTION" "$@"; }
-
-# How Wine names a Unix path: inside the prefix under C:, everything else under Z:.
-windows_path() {
-  local path=$1
-  case $path in
-    "$WINEPREFIX/drive_c/"*) path="C:/${path#"$WINEPREFIX/drive_c/"}" ;;
-    *) path="Z:$path" ;;
-  esac
-  printf '%s' "${path//\//\\}"
-}
-
-# A text as the driver's TEXT argument, which takes backslash escapes: backslashes doubled,
-# line ends and quotes escaped (they would have to survive Wine's command line).
-driver_text() {
-  local text=${1//\\/\\\\}
-  text=${text//$'\r'/\\r}
-  text=${text//$'\n'/\\n}
-  printf '%s' "${text//\"/\\x22}"
-}
 
 # The processes whose command lines name the session's folder: the program and any analyzer
 # it runs on the session's files. Wine shows a Windows process's command line to ps.
