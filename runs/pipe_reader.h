@@ -11,8 +11,8 @@
 
 class PipeReader {
   public:
-    // Starts reading `pipe` into `log` at once; `log` belongs to the reader until Stop()
-    // or Finished() has seen the reading thread end.
+    // Starts reading `pipe` into `log` at once; `log` belongs to the reader until Stop() has
+    // seen the reading thread end.
     PipeReader(HANDLE pipe, std::string& log);
     ~PipeReader() { Stop(); }
     PipeReader(const PipeReader&) = delete;

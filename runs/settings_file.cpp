@@ -5,6 +5,7 @@
 
 #include "program_path.h"
 #include "unique_handle.h"
+#include "window_text.h"
 
 namespace {
 
@@ -45,13 +46,6 @@ std::string ReadFirstLine(HANDLE file) {
             return line;
         }
     }
-}
-
-std::string OptionsBoxText(HWND window) {
-    const HWND box = GetDlgItem(window, IDC_OPTIONS);
-    std::vector<char> text(static_cast<size_t>(GetWindowTextLengthA(box)) + 1);
-    const int copied = GetWindowTextA(box, text.data(), static_cast<int>(text.size()));
-    return std::string(text.data(), static_cast<size_t>(std::max(copied, 0)));
 }
 
 // Windows refuses to replace a read-only file, but Wine running as root replaces it, so the
@@ -126,7 +120,7 @@ void LoadOptionsFrom(HWND window, const std::string& settingsPath) {
 }
 
 void SaveOptionsTo(HWND window, const std::string& settingsPath) {
-    const std::string content = OptionsBoxText(window) + "\r\n";
+    const std::string content = WindowText(GetDlgItem(window, IDC_OPTIONS)) + "\r\n";
     if (IsReadOnlyFile(settingsPath)) {
         return;
     }

@@ -9,18 +9,12 @@
 #include "option_list.h"
 #include "shared_state.h"
 #include "unique_handle.h"
+#include "window_text.h"
 
 namespace {
 
 UniqueHandle WorkerHandle;
 bool pollTimerSet = false;
-
-std::string ControlText(HWND control) {
-    std::string text(static_cast<size_t>(GetWindowTextLengthA(control)) + 1, '\0');
-    const int copied = GetWindowTextA(control, &text[0], static_cast<int>(text.size()));
-    text.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
-    return text;
-}
 
 }  // namespace
 
@@ -35,7 +29,7 @@ LRESULT OnRunClicked(HWND window, UINT, WPARAM, LPARAM) {
         return 0;
     }
     LogText.clear();
-    OptionList = SplitOptions(ControlText(GetDlgItem(window, IDC_OPTIONS)));
+    OptionList = SplitOptions(WindowText(GetDlgItem(window, IDC_OPTIONS)));
     const int32_t count = static_cast<int32_t>(FileList.size());
     if (count > 0) {
         ShowInOutputBox(window,

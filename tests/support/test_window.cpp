@@ -16,13 +16,6 @@ TestWindow::~TestWindow() {
     DestroyWindow(window_);
 }
 
-std::string WindowText(HWND window) {
-    std::string text(static_cast<size_t>(GetWindowTextLengthA(window)) + 1, '\0');
-    text.resize(
-        static_cast<size_t>(GetWindowTextA(window, &text[0], static_cast<int>(text.size()))));
-    return text;
-}
-
 bool PumpMessagesUntilSignalled(HANDLE object, DWORD timeoutMs) {
     const DWORD start = GetTickCount();
     for (;;) {

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "window_text.h"
+
 class TestWindow {
   public:
     TestWindow();
@@ -17,9 +19,6 @@ class TestWindow {
   private:
     HWND window_ = nullptr;
 };
-
-// The whole text of a window.
-std::string WindowText(HWND window);
 
 // Dispatches this thread's messages until `object` is signalled or `timeoutMs` has passed;
 // returns whether it was signalled. Lets another thread's SetWindowTextA complete.
