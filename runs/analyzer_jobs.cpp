@@ -13,7 +13,6 @@ DWORD AnalyzerTimeoutMs = 60000;
 namespace {
 
 const char kAnalyzerName[] = "NVX.EXE";
-const char kDropHint[] = "Drag-and-drop Nolvex files to here from Windows Explorer ...";
 
 std::string SeparatorLine() {
     return std::string(80, '=');

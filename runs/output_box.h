@@ -3,11 +3,14 @@
 
 #include <string>
 
-// The main window's large read-only box, the only place the analyzer jobs write to.
-constexpr int IDC_OUTPUT = 100;
+#include "control_ids.h"
 
-// Replaces the box's whole text. From a thread other than the window's this is a sent
-// message, which completes only while the window's thread handles messages.
+// The output box's first text, and the Log text of a batch started without files.
+constexpr char kDropHint[] = "Drag-and-drop Nolvex files to here from Windows Explorer ...";
+
+// Replaces the text of the main window's large read-only box, the only place the analyzer
+// jobs write to. From a thread other than the window's this is a sent message, which
+// completes only while the window's thread handles messages.
 inline void ShowInOutputBox(HWND window, const std::string& text) {
     SetWindowTextA(GetDlgItem(window, IDC_OUTPUT), text.c_str());
 }

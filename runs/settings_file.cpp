@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "control_ids.h"
 #include "program_path.h"
 #include "unique_handle.h"
 #include "window_text.h"
 
 namespace {
 
-constexpr char kDefaultOptions[] = "-d;-cv";
 // The longest name handed to CreateFileA.
 constexpr size_t kSettingsPathChars = 255;
 constexpr DWORD kReadChunkBytes = 64 * 1024;

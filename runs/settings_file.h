@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <string>
 
-// The main window's options box, whose text is the option string.
-constexpr int IDC_OPTIONS = 101;
+// The option string when there is no settings file; also the options box's first text.
+constexpr char kDefaultOptions[] = "-d;-cv";
 
 // Fills the options box with the settings file's first line, or with "-d;-cv" when the file
 // cannot be opened (missing, held open elsewhere, no access). Never creates the file.

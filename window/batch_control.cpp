@@ -5,6 +5,7 @@
 #include "analyzer_jobs.h"
 #include "analyzer_stop.h"
 #include "control_ids.h"
+#include "output_box.h"
 #include "decimal_text.h"
 #include "option_list.h"
 #include "shared_state.h"

@@ -3,6 +3,10 @@
 // end stops it before the shared state goes away.
 #include <windows.h>
 
+// Polls the worker thread while a batch runs.
+constexpr UINT_PTR ID_TIMER_POLL = 1;
+constexpr UINT kPollIntervalMs = 100;
+
 // From Run until the poll has seen the worker end.
 bool BatchIsRunning();
 

@@ -4,6 +4,7 @@
 
 #include "batch_control.h"
 #include "control_ids.h"
+#include "output_box.h"
 #include "decimal_text.h"
 #include "shared_state.h"
 

@@ -1,14 +1,17 @@
 #include "main_window.h"
 
+#include "version.h"
+
 #include "control_ids.h"
 #include "dialog_template.h"
+#include "output_box.h"
+#include "select_all_accelerator.h"
+#include "settings_file.h"
 #include "window_events.h"
 
-const char kMainWindowCaption[] = "Nolvex Analyzer (GUI Shell) v1.0.9";
+const char kMainWindowCaption[] = "Nolvex Analyzer (GUI Shell) v" NVX_VERSION_TEXT;
 
 namespace {
-
-HACCEL accelerators = nullptr;
 
 struct ControlSpec {
     int id;
@@ -23,15 +26,14 @@ constexpr DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTO
 
 // In creation order, which is also the Z order and the tab order.
 const ControlSpec kControls[] = {
-    {IDC_OUTPUT, "EDIT", "Drag-and-drop Nolvex files to here from Windows Explorer ...", 5, 5, 390,
-     165,
+    {IDC_OUTPUT, "EDIT", kDropHint, 5, 5, 390, 165,
      WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL |
          ES_READONLY | ES_WANTRETURN,
      WS_EX_CLIENTEDGE},
     {IDC_OPTIONS_LABEL, "STATIC",
      "NVX Command Line Options (multiple options must be separated with ';' characters)", 9, 174,
      300, 8, WS_CHILD | WS_VISIBLE | SS_LEFT, 0},
-    {IDC_OPTIONS, "EDIT", "-d;-cv", 9, 182, 300, 12,
+    {IDC_OPTIONS, "EDIT", kDefaultOptions, 9, 182, 300, 12,
      WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE},
     {IDC_HELP, "BUTTON", "?", 320, 176, 10, 12, kButtonStyle, 0},
     {IDC_RUN, "BUTTON", "Run", 325, 176, 30, 18, kButtonStyle, 0},
@@ -72,29 +74,11 @@ HWND CreateMainWindow() {
     }
     const HFONT font = reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0));
 
-    // Ctrl+A types the character code 1: it becomes "select the whole output" wherever the
-    // focus is, and never reaches the focused control.
-    ACCEL selectAll = {};
-    selectAll.fVirt = 0;
-    selectAll.key = 1;
-    selectAll.cmd = IDM_SELECT_ALL_OUTPUT;
-    accelerators = CreateAcceleratorTableA(&selectAll, 1);
+    AttachSelectAllAccelerator(window);
 
     for (const ControlSpec& control : kControls) {
         CreateControl(window, font, control);
     }
     SetFocus(GetDlgItem(window, IDC_RUN));
     return window;
-}
-
-HACCEL MainAccelerators() {
-    return accelerators;
-}
-
-void EndMainWindow(HWND window) {
-    if (accelerators) {
-        DestroyAcceleratorTable(accelerators);
-        accelerators = nullptr;
-    }
-    DestroyWindow(window);
 }

@@ -8,9 +8,3 @@ extern const char kMainWindowCaption[];
 // Builds the window hidden, with its controls and its accelerator, and gives the focus to
 // Run. NULL when the window could not be created.
 HWND CreateMainWindow();
-
-// The accelerator table that lives as long as the window.
-HACCEL MainAccelerators();
-
-// Ends the window: its accelerator table first, then the window itself.
-void EndMainWindow(HWND window);

@@ -7,7 +7,7 @@
 #include "control_ids.h"
 #include "dropped_files.h"
 #include "geometry.h"
-#include "main_window.h"
+#include "select_all_accelerator.h"
 #include "settings_file.h"
 #include "size_grip.h"
 
@@ -96,9 +96,17 @@ LRESULT OnExitClicked(HWND window, UINT, WPARAM, LPARAM) {
     return 0;
 }
 
+void EndMainWindow(HWND window) {
+    ReleaseSelectAllAccelerator(window);
+    DestroyWindow(window);
+}
+
 INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCDESTROY && window == routedWindow) {
-        routedWindow = nullptr;
+    if (message == WM_NCDESTROY) {
+        ReleaseSelectAllAccelerator(window);  // a window destroyed by other means than its end
+        if (window == routedWindow) {
+            routedWindow = nullptr;
+        }
     }
     if (window != routedWindow) {
         return FALSE;
@@ -147,7 +155,7 @@ void PrepareMainWindow(HWND window) {
 
 void HandleMainWindowMessage(HWND window, MSG& message) {
     if (IsWindow(window)) {
-        if (TranslateAcceleratorA(window, MainAccelerators(), &message)) {
+        if (TranslateAcceleratorA(window, SelectAllAccelerator(window), &message)) {
             return;
         }
         if (IsCtrlAKeyPress(window, message)) {

@@ -13,6 +13,9 @@ INT_PTR MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 LRESULT OnExitClicked(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Ends the window: its accelerator table first, then the window itself.
+void EndMainWindow(HWND window);
+
 // Initialises and lays out the hidden window, routes its messages, and shows it.
 void PrepareMainWindow(HWND window);
 // One message of the loop: the accelerator first, then the dialog keys, then the rest.

@@ -9,8 +9,8 @@
 //   select-all           Ctrl+A in the output box selected its whole text
 //   run                  the Run button was pressed
 //   closed               the window is being destroyed
-// Controls as in the main window: output box id 100, options box id 101, Run id 102
-// (disabled until the first drop), Exit id 103.
+// Controls as in the main window, with its ids: the output box, the options box, Run
+// (disabled until the first drop) and Exit.
 //   drop_target_probe.exe LOGFILE [refuse-drops]
 // With "refuse-drops" the window lacks WS_EX_ACCEPTFILES, to show that a refused drop is told
 // apart from an accepted one.
@@ -22,15 +22,16 @@
 
 #include <string>
 
+#include "control_ids.h"
 #include "unique_handle.h"
 
 namespace {
 
 const wchar_t kCaption[] = L"Nvx drop target probe";
-const int kOutputId = 100;
-const int kOptionsId = 101;
-const int kRunId = 102;
-const int kExitId = 103;
+const int kOutputId = IDC_OUTPUT;
+const int kOptionsId = IDC_OPTIONS;
+const int kRunId = IDC_RUN;
+const int kExitId = IDC_EXIT;
 const int kMinWidth = 320;
 
 std::wstring g_logPath;

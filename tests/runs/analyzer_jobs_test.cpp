@@ -8,6 +8,7 @@
 
 #include "analyzer_jobs.h"
 #include "captured_run.h"
+#include "control_ids.h"
 #include "shared_state.h"
 #include "test_files.h"
 #include "test_window.h"
@@ -33,7 +34,7 @@ class AnalyzerJobs : public ::testing::Test {
     void TearDown() override { AnalyzerTimeoutMs = 60000; }
 
     HWND Window() const { return window_.Handle(); }
-    std::string OutputBox() const { return WindowText(GetDlgItem(window_.Handle(), 100)); }
+    std::string OutputBox() const { return WindowText(GetDlgItem(window_.Handle(), IDC_OUTPUT)); }
 
     TestWindow window_;
     TempFolder folder_{"nvx jobs"};

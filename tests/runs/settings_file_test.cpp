@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "control_ids.h"
 #include "program_path.h"
 #include "settings_file.h"
 #include "test_files.h"

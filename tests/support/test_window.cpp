@@ -2,14 +2,16 @@
 
 #include <string>
 
+#include "control_ids.h"
+
 TestWindow::TestWindow() {
     // A predefined class keeps the helper free of a window procedure of its own.
     window_ = CreateWindowExA(0, "STATIC", "test window", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300,
                               nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     CreateWindowExA(0, "EDIT", "", WS_CHILD | ES_MULTILINE, 0, 0, 300, 200, window_,
-                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(100)), nullptr, nullptr);
+                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_OUTPUT)), nullptr, nullptr);
     CreateWindowExA(0, "EDIT", "", WS_CHILD | ES_AUTOHSCROLL, 0, 210, 300, 20, window_,
-                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(101)), nullptr, nullptr);
+                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_OPTIONS)), nullptr, nullptr);
 }
 
 TestWindow::~TestWindow() {
