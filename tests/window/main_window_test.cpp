@@ -11,6 +11,7 @@
 #include "geometry.h"
 #include "main_window.h"
 #include "main_window_fixture.h"
+#include "select_all_accelerator.h"
 #include "size_grip.h"
 #include "test_window.h"
 
@@ -156,12 +157,33 @@ TEST(UnitConversion, RoundsToTheNearestUnitWithHalvesUp) {
     }
 }
 
-TEST_F(MainWindowTest, ConversionsUseTheWindowsFont) {
-    RECT rect = {0, 0, 4, 8};
-    ASSERT_TRUE(MapDialogRect(Window(), &rect));
-    const UnitPair pixels = DialogUnitsToPixels(Window(), {4, 8});
-    EXPECT_EQ(pixels.x, rect.right);
-    EXPECT_EQ(pixels.y, rect.bottom);
+// Dialog units as Windows documents them for a dialog's own font: a horizontal unit is a
+// quarter of the average width of the 52 letters (rounded as GetDialogBaseUnits does), a
+// vertical one an eighth of the font's height.
+TEST_F(MainWindowTest, DialogUnitsAreThoseOfTheWindowsFont) {
+    const HFONT font = reinterpret_cast<HFONT>(SendMessageA(Window(), WM_GETFONT, 0, 0));
+    ASSERT_NE(font, nullptr);
+    HDC dc = GetDC(Window());
+    const HGDIOBJ previous = SelectObject(dc, font);
+    TEXTMETRICA metrics = {};
+    GetTextMetricsA(dc, &metrics);
+    const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    SIZE extent = {};
+    GetTextExtentPoint32A(dc, letters, 52, &extent);
+    SelectObject(dc, previous);
+    ReleaseDC(Window(), dc);
+    const int baseX = (extent.cx / 26 + 1) / 2;
+    const int baseY = metrics.tmHeight;
+    ASSERT_GT(baseX, 0);
+
+    const struct {
+        UnitPair units;
+    } cases[] = {{{4, 8}}, {{400, 200}}, {{390, 160}}, {{1, 1}}, {{0, 0}}};
+    for (const auto& c : cases) {
+        const UnitPair pixels = DialogUnitsToPixels(Window(), c.units);
+        EXPECT_EQ(pixels.x, MulDiv(c.units.x, baseX, 4)) << c.units.x;
+        EXPECT_EQ(pixels.y, MulDiv(c.units.y, baseY, 8)) << c.units.y;
+    }
     const UnitPair back = PixelsToDialogUnits(Window(), DialogUnitsToPixels(Window(), {400, 200}));
     EXPECT_EQ(back.x, 400);
     EXPECT_EQ(back.y, 200);
@@ -173,15 +195,63 @@ TEST(MinTrackSize, IsSeventyTwoAndFortyPercentRounded) {
     EXPECT_EQ(minimum.y, 154);  // 153.6
 }
 
-TEST_F(MainWindowTest, MinimumComesFromTheInitialWindowSize) {
-    RECT rect = {};
-    GetWindowRect(Window(), &rect);
-    const UnitPair size = DialogUnitsToPixels(
-        Window(), PixelsToDialogUnits(Window(), {rect.right - rect.left, rect.bottom - rect.top}));
-    const UnitPair minimum = MinTrackSizeFor(size);
-    EXPECT_EQ(MinTrackWidth, minimum.x);
-    EXPECT_EQ(MinTrackHeight, minimum.y);
-    EXPECT_GT(MinTrackWidth, 0);
+// A real frame drag, by the system's own sizing loop: the mouse takes the right edge and the
+// lower right corner far inwards, and the window stops at 72 % of its first width and 40 % of
+// its first height.
+TEST_F(MainWindowTest, AFrameDragStopsAtTheMinimumOfTheFirstSize) {
+    RECT first = {};
+    GetWindowRect(Window(), &first);
+    const int width = first.right - first.left;
+    const int height = first.bottom - first.top;
+    const int minWidth = (72 * width + 50) / 100;
+    const int minHeight = (40 * height + 50) / 100;
+    const auto drag = [&](POINT from, POINT to) {
+        const int screenW = GetSystemMetrics(SM_CXSCREEN) - 1;
+        const int screenH = GetSystemMetrics(SM_CYSCREEN) - 1;
+        const auto at = [&](POINT p, DWORD flags) {
+            INPUT input = {};
+            input.type = INPUT_MOUSE;
+            input.mi.dx = MulDiv(p.x, 65535, screenW);
+            input.mi.dy = MulDiv(p.y, 65535, screenH);
+            input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | flags;
+            return input;
+        };
+        INPUT steps[] = {at(from, 0), at(from, MOUSEEVENTF_LEFTDOWN),
+                         at({(from.x + to.x) / 2, (from.y + to.y) / 2}, 0), at(to, 0),
+                         at(to, MOUSEEVENTF_LEFTUP)};
+        ASSERT_EQ(SendInput(5, steps, sizeof(INPUT)), 5u);
+        Pump();
+    };
+    SetForegroundWindow(Window());
+    Pump();
+    RECT now = {};
+    // The right edge, a pixel inside the frame, dragged far to the left.
+    drag({first.right - 2, (first.top + first.bottom) / 2},
+         {first.left + 20, first.top + height / 2});
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            GetWindowRect(Window(), &now);
+            return now.right - now.left != width;
+        },
+        5000))
+        << "the frame drag did not size the window";
+    EXPECT_EQ(now.right - now.left, minWidth);
+    EXPECT_EQ(now.left, first.left);
+    EXPECT_EQ(now.bottom - now.top, height);
+
+    // The lower right corner, far up and to the left: both stop, independently.
+    drag({now.right - 2, now.bottom - 2}, {now.left + 10, now.top + 10});
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            GetWindowRect(Window(), &now);
+            return now.bottom - now.top != height;
+        },
+        5000))
+        << "the corner drag did not size the window";
+    EXPECT_EQ(now.right - now.left, minWidth);
+    EXPECT_EQ(now.bottom - now.top, minHeight);
+    EXPECT_EQ(MinTrackWidth, minWidth);
+    EXPECT_EQ(MinTrackHeight, minHeight);
 }
 
 TEST(ClampSizingRect, MovesTheDraggedEdgesFromTheOppositeOnes) {
@@ -261,4 +331,16 @@ TEST_F(MainWindowTest, SizeGripShowsAfterAPaintThatLeavesTheCornerOut) {
     DeleteObject(grip);
     EXPECT_GT(distinctColours, 0) << "the grip bitmap is blank";
     EXPECT_EQ(differing, 0);
+}
+
+// The accelerator table belongs to its window: a window destroyed without the program's own
+// end (as a test or the system may do) takes its table with it.
+TEST(MainWindowAccelerator, GoesWithTheWindowHoweverItIsDestroyed) {
+    HWND window = CreateMainWindow();
+    ASSERT_NE(window, nullptr);
+    const HACCEL table = SelectAllAccelerator(window);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(CopyAcceleratorTableA(table, nullptr, 0), 1);
+    DestroyWindow(window);
+    EXPECT_EQ(CopyAcceleratorTableA(table, nullptr, 0), 0);
 }
