@@ -93,6 +93,7 @@ class HeldByAnotherProcess {
 
 TEST(SettingsPath, CutsTheProgramPathAfterItsLastDot) {
     const std::string longFolder = "C:\\" + std::string(250, 'a');  // 253 characters
+    const std::string fitting = "C:\\" + std::string(246, 'a');     // 249 characters
     const struct {
         std::string modulePath;
         std::string settingsPath;
@@ -104,7 +105,10 @@ TEST(SettingsPath, CutsTheProgramPathAfterItsLastDot) {
         {"C:\\Tools\\front.tar.exe", "C:\\Tools\\front.tar.ini"},
         {"C:\\Tools\\front.", "C:\\Tools\\front.ini"},
         {"\\\\server\\share\\front.EXE", "\\\\server\\share\\front.ini"},
-        {longFolder + ".x", longFolder + ".i"},  // 255 characters in, 258 cut to 255
+        {fitting + "\\f.exe", fitting + "\\f.ini"},  // 255 characters
+        // Longer, a cut name would be another file (here in the parent folder): none at all.
+        {longFolder + ".x", ""},
+        {longFolder + "\\front.exe", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SettingsPathFor(c.modulePath), c.settingsPath) << c.modulePath;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,104 @@ TEST(AnalyzerCommandLines, HaveTheirFixedForms) {
     EXPECT_EQ(BatchCommandLine("C:\\T\\", "", "a"), "C:\\T\\NVX.EXE  \"a\"");
     EXPECT_EQ(BatchCommandLine("", "-cv", "a"), "NVX.EXE -cv \"a\"");
     EXPECT_EQ(HelpCommandLine("C:\\T\\"), "C:\\T\\NVX.EXE -?");
+}
+
+// The program part is quoted only where a blank or a tab would split it; a path's trailing
+// backslashes are doubled only where they would take the closing quote.
+TEST(AnalyzerCommandLines, QuoteWhatTheArgumentRulesWouldSplitOrSwallow) {
+    const struct {
+        const char* folder;
+        const char* option;
+        const char* path;
+        const char* batch;
+        const char* help;
+    } cases[] = {
+        {"C:\\NVXGUI~1\\", "-d", "C:\\a.avi", "C:\\NVXGUI~1\\NVX.EXE -d \"C:\\a.avi\"",
+         "C:\\NVXGUI~1\\NVX.EXE -?"},
+        {"D:\\My Tools\\", "-d", "C:\\a b.avi", "\"D:\\My Tools\\NVX.EXE\" -d \"C:\\a b.avi\"",
+         "\"D:\\My Tools\\NVX.EXE\" -?"},
+        {"D:\\Tab\tTools\\", "-cv", "C:\\a.avi", "\"D:\\Tab\tTools\\NVX.EXE\" -cv \"C:\\a.avi\"",
+         "\"D:\\Tab\tTools\\NVX.EXE\" -?"},
+        {"\\\\server\\my share\\", "", "C:\\a.avi",
+         "\"\\\\server\\my share\\NVX.EXE\"  \"C:\\a.avi\"",
+         "\"\\\\server\\my share\\NVX.EXE\" -?"},
+        {"", "-d", "C:\\a.avi", "NVX.EXE -d \"C:\\a.avi\"", "NVX.EXE -?"},
+        {"", "-d", "C:\\", "NVX.EXE -d \"C:\\\\\"", "NVX.EXE -?"},
+        {"D:\\My Tools\\", "-d", "C:\\", "\"D:\\My Tools\\NVX.EXE\" -d \"C:\\\\\"",
+         "\"D:\\My Tools\\NVX.EXE\" -?"},
+        {"C:\\T\\", "-d", "C:\\Clips\\", "C:\\T\\NVX.EXE -d \"C:\\Clips\\\\\"",
+         "C:\\T\\NVX.EXE -?"},
+        {"C:\\T\\", "-d", "C:\\Clips\\\\", "C:\\T\\NVX.EXE -d \"C:\\Clips\\\\\\\\\"",
+         "C:\\T\\NVX.EXE -?"},
+        {"C:\\T\\", "-d", "\\\\server\\share\\a.avi",
+         "C:\\T\\NVX.EXE -d \"\\\\server\\share\\a.avi\"", "C:\\T\\NVX.EXE -?"},
+        {"C:\\T\\", "-d", "", "C:\\T\\NVX.EXE -d \"\"", "C:\\T\\NVX.EXE -?"},
+        {"C:\\T\\", "-f \"x y\"", "C:\\a", "C:\\T\\NVX.EXE -f \"x y\" \"C:\\a\"",
+         "C:\\T\\NVX.EXE -?"},  // an option goes in as it is
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(BatchCommandLine(c.folder, c.option, c.path), c.batch) << c.folder << c.path;
+        EXPECT_EQ(HelpCommandLine(c.folder), c.help) << c.folder;
+    }
+}
+
+TEST(ReadWholePath, GrowsWhileTheCallReportsItsBufferFull) {
+    // A fake GetModuleFileNameA over a path of `length` characters, in either of the two ways
+    // the system reports a small buffer: the cut path unterminated (Windows XP), or terminated
+    // with ERROR_INSUFFICIENT_BUFFER (later versions).
+    const auto reader = [](size_t length, bool terminates, std::vector<DWORD>* sizes) {
+        return [=](char* buffer, DWORD size) -> DWORD {
+            sizes->push_back(size);
+            const std::string path = "C:\\" + std::string(length - 3, 'p');
+            if (path.size() < size) {
+                memcpy(buffer, path.c_str(), path.size() + 1);
+                return static_cast<DWORD>(path.size());
+            }
+            if (terminates) {
+                memcpy(buffer, path.data(), size - 1);
+                buffer[size - 1] = '\0';
+                SetLastError(ERROR_INSUFFICIENT_BUFFER);
+            } else {
+                memcpy(buffer, path.data(), size);
+            }
+            return size;
+        };
+    };
+    const struct {
+        size_t length;
+        bool terminates;
+        std::vector<DWORD> sizes;
+    } cases[] = {
+        {20, true, {260}},
+        {259, true, {260}},
+        {260, true, {260, 520}},
+        {260, false, {260, 520}},
+        {300, false, {260, 520}},
+        {1000, true, {260, 520, 1040}},
+        {40000, true, {260, 520, 1040, 2080, 4160, 8320, 16640, 33280, 65536}},
+        {65535, false, {260, 520, 1040, 2080, 4160, 8320, 16640, 33280, 65536}},
+    };
+    for (const auto& c : cases) {
+        std::vector<DWORD> sizes;
+        const std::string path = ReadWholePath(reader(c.length, c.terminates, &sizes));
+        EXPECT_EQ(path, "C:\\" + std::string(c.length - 3, 'p')) << c.length;
+        EXPECT_EQ(sizes, c.sizes) << c.length;
+    }
+
+    // Never a cut path: one that fits no buffer, or a call that fails, gives "".
+    std::vector<DWORD> sizes;
+    EXPECT_EQ(ReadWholePath(reader(65536, true, &sizes)), "");
+    EXPECT_EQ(sizes.back(), 65536u);
+    EXPECT_EQ(ReadWholePath([](char*, DWORD size) { return size; }), "");
+    EXPECT_EQ(ReadWholePath([](char*, DWORD) { return DWORD{0}; }), "");
+}
+
+TEST(ProgramPath, IsTheWholeModulePath) {
+    char path[MAX_PATH + 1] = {};
+    const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    ASSERT_GT(length, 0u);
+    ASSERT_LT(length, sizeof path - 1);
+    EXPECT_EQ(ProgramPath(), std::string(path, length));
 }
 
 TEST(RunResultMessage, NamesEachFailureCode) {
