@@ -62,6 +62,11 @@ std::string CreateTemporaryBeside(const std::string& settingsPath) {
     if (folder.empty()) {
         folder = ".";  // the bare name "ini" lives in the current folder
     }
+    // The documented limit, kept here: a longer folder makes the call fail, and a system that
+    // tried anyway would have to hand back a name longer than the buffer's MAX_PATH.
+    if (folder.size() > MAX_PATH - 14) {
+        return std::string();
+    }
     char name[MAX_PATH] = {};
     if (Quietly([&] { return GetTempFileNameA(folder.c_str(), "nvx", 0, name); }) == 0) {
         return std::string();
