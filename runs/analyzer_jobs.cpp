@@ -27,6 +27,12 @@ std::string AnalyzerPath(const ProgramFolder& folder) {
 
 int32_t RunAnalyzer(const AnalyzerRun& run, const ProgramFolder& folder,
                     const std::string& commandLine, std::string& log) {
+    // A current directory holds at most MAX_PATH - 1 characters with its backslash, and
+    // CreateProcess fails with a longer one; some systems do worse than fail.
+    if (folder.longForm.size() > MAX_PATH - 1) {
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        return kRunCouldNotStart;
+    }
     const std::string application = AnalyzerPath(folder);
     return run(application.empty() ? nullptr : application.c_str(), commandLine,
                folder.longForm.c_str(), log, AnalyzerTimeoutMs);

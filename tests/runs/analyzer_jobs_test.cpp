@@ -344,6 +344,31 @@ TEST(BatchLayout, CommandLinesGoFileByFileOptionByOption) {
     LogText.clear();
 }
 
+// A folder that cannot be a current directory (more than MAX_PATH - 1 characters with its
+// backslash) makes CreateProcess fail: no run is tried, and the trace says why.
+TEST(BatchLayout, AFolderTooLongForACurrentDirectoryMakesNoRun) {
+    for (const size_t length : {MAX_PATH - 1, MAX_PATH + 0, MAX_PATH + 40}) {
+        const std::string folder = "C:\\" + std::string(length - 4, 'f') + "\\";
+        ASSERT_EQ(folder.size(), length);
+        FileList = {"C:\\a.avi"};
+        OptionList = {"-d"};
+        const bool fits = length <= MAX_PATH - 1;
+        FakeRunner runner(fits ? std::vector<FakeRun>{Completed("ran")} : std::vector<FakeRun>{});
+        RunBatch({folder, ""}, runner.Run(), runner.Show());
+        EXPECT_EQ(runner.calls.size(), fits ? 1u : 0u) << length;
+        const std::string trace = "Can't start the program\r\nNVX.EXE -d \"C:\\a.avi\"\r\n" +
+                                  SystemText(ERROR_FILENAME_EXCED_RANGE) + "\r\n\r\n";
+        EXPECT_EQ(LogText, Header(1) + (fits ? "ran" + kTrailer0 : trace) + kEndOfFile) << length;
+
+        LogText = "old";
+        FakeRunner helpRunner(fits ? std::vector<FakeRun>{Completed("help")}
+                                   : std::vector<FakeRun>{});
+        RunHelp({folder, ""}, helpRunner.Run(), helpRunner.Show());
+        EXPECT_EQ(LogText, fits ? "help" + kTrailer0 : "") << length;
+    }
+    LogText.clear();
+}
+
 TEST(BatchLayout, WithoutAFolderTheAnalyzerIsFoundByItsName) {
     FileList = {"C:\\a.avi"};
     OptionList = {"-d"};
