@@ -14,8 +14,9 @@ source "$(dirname "$0")/shell_session.sh"
 folder_of_length() {
   local parent=$1 length=$2 name_length
   name_length=$((length - ${#parent_windows} - 1))
-  [ "$name_length" -ge 1 ] && [ "$name_length" -le 255 ] ||
+  if [ "$name_length" -lt 1 ] || [ "$name_length" -gt 255 ]; then
     fail "cannot make a folder of $length characters in $parent"
+  fi
   printf '%s/%s' "$parent" "$(printf '%*s' "$name_length" '' | tr ' ' 'l')"
 }
 
@@ -62,6 +63,10 @@ cp "$session_bin/NvxShell.exe" "$session_bin/NVX.EXE" "$deep_folder/"
 clip="$files_folder/clip.avi"
 printf 'RIFF' >"$clip"
 before=$(tree_of "$session_work" | grep -v '^wine.out$\|^expected.bin$\|^cmp.out$\|^control-')
+# Where a settings path cut to 255 characters would point here: at the last '.' within them,
+# the one in the session folder's name.
+cut_settings="${session_work%.*}.ini"
+cut_settings_before=$(stat -c '%s %Y' "$cut_settings" 2>/dev/null || echo none)
 start_copy "$deep_folder/NvxShell.exe"
 drop "$clip"
 expect_enabled "$ID_RUN" 1 "Run after the drop"
@@ -81,6 +86,7 @@ grep -q "^Can't start the program" "$log_file" ||
 shell_exit_by_button
 after=$(tree_of "$session_work" | grep -v '^wine.out$\|^expected.bin$\|^cmp.out$\|^control-')
 [ "$after" = "$before" ] || fail "Exit wrote into the session's folders: $(diff <(echo "$before") <(echo "$after"))"
-[ ! -e "${session_work%.*}.ini" ] || fail "Exit wrote ${session_work%.*}.ini"
+[ "$(stat -c '%s %Y' "$cut_settings" 2>/dev/null || echo none)" = "$cut_settings_before" ] ||
+  fail "Exit wrote $cut_settings"
 
 echo "all long folder checks passed"
