@@ -28,7 +28,8 @@ std::string AnalyzerPath(const ProgramFolder& folder) {
 int32_t RunAnalyzer(const AnalyzerRun& run, const ProgramFolder& folder,
                     const std::string& commandLine, std::string& log) {
     // A current directory holds at most MAX_PATH - 1 characters with its backslash, and
-    // CreateProcess fails with a longer one; some systems do worse than fail.
+    // CreateProcess fails with a longer one: such a run is not tried, and the trace names
+    // the path's length as the reason.
     if (folder.longForm.size() > MAX_PATH - 1) {
         SetLastError(ERROR_FILENAME_EXCED_RANGE);
         return kRunCouldNotStart;
@@ -66,6 +67,17 @@ std::string SystemErrorText(DWORD error) {
     return result;
 }
 
+// What the Log text keeps of a run that could not be made: what the box shows, then the
+// system's text for the failing call's error when it has one, then an empty line.
+std::string FailedRunTrace(const char* message, const std::string& commandLine, DWORD error) {
+    std::string trace = std::string(message) + "\r\n" + commandLine + "\r\n";
+    const std::string reason = error == ERROR_SUCCESS ? std::string() : SystemErrorText(error);
+    if (!reason.empty()) {
+        trace += reason + "\r\n";
+    }
+    return trace + "\r\n";
+}
+
 }  // namespace
 
 ProgramFolder FindProgramFolder() {
@@ -101,15 +113,6 @@ const char* RunResultMessage(int32_t result) {
         default:
             return nullptr;
     }
-}
-
-std::string FailedRunTrace(const char* message, const std::string& commandLine, DWORD error) {
-    std::string trace = std::string(message) + "\r\n" + commandLine + "\r\n";
-    const std::string reason = error == ERROR_SUCCESS ? std::string() : SystemErrorText(error);
-    if (!reason.empty()) {
-        trace += reason + "\r\n";
-    }
-    return trace + "\r\n";
 }
 
 void RunBatch(const ProgramFolder& folder, const AnalyzerRun& run, const ProgressDisplay& show) {

@@ -42,14 +42,13 @@ using AnalyzerRun =
 using ProgressDisplay = std::function<void(const std::string& text)>;
 
 // The batch over the File list and the Option list with the analyzer in `folder`: builds
-// the Log text, shows progress through `show`, empties the File list.
+// the Log text, shows progress and failures through `show`, empties the File list. A run
+// that could not be made (it appended nothing) leaves in the Log text what the box showed
+// (the message, CR LF, the command line, CR LF), the system's text for its error and CR LF
+// when there is one, then CR LF.
 void RunBatch(const ProgramFolder& folder, const AnalyzerRun& run, const ProgressDisplay& show);
 // The help run with the analyzer in `folder`: the Log text is its output, unnormalised.
 void RunHelp(const ProgramFolder& folder, const AnalyzerRun& run, const ProgressDisplay& show);
-
-// What the Log text keeps of a run that could not be made: the box's message, CR LF, the
-// command line, CR LF, the system's text for `error` (when it has one) and CR LF, then CR LF.
-std::string FailedRunTrace(const char* message, const std::string& commandLine, DWORD error);
 
 // The worker thread's body: runs the analyzer for every path of the File list with every
 // option of the Option list, builds the Log text, then empties the File list. Writes its

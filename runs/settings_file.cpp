@@ -101,15 +101,15 @@ bool WriteWholeFile(const std::string& path, const std::string& content) {
 
 // The settings file rewritten where it is: emptied, then the string and CR LF, then cut at
 // the end of what was written. For a folder where nothing new can be made (too long a path
-// for a temporary name, or write access to this one file only). False when the file could
-// not be opened for writing (read-only, held open elsewhere, no access), so nothing changed.
-bool RewriteInPlace(const std::string& path, const std::string& options) {
+// for a temporary name, or write access to this one file only). A file that cannot be opened
+// for writing (read-only, held open elsewhere, no access) is left as it is.
+void RewriteInPlace(const std::string& path, const std::string& options) {
     UniqueHandle file(Quietly([&] {
         return CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     }));
     if (!file.IsValid()) {
-        return false;
+        return;
     }
     Quietly([&] { return SetFilePointer(file.Get(), 0, nullptr, FILE_BEGIN); });
     Quietly([&] { return SetEndOfFile(file.Get()); });
@@ -128,7 +128,6 @@ bool RewriteInPlace(const std::string& path, const std::string& options) {
     Quietly([&] { return WriteFile(file.Get(), "\r\n", 2, &written, nullptr); });
     Quietly([&] { return SetEndOfFile(file.Get()); });
     CloseQuietly(file);
-    return true;
 }
 
 }  // namespace
