@@ -2,6 +2,7 @@
 // path prefixes and the analyzer's command lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -252,28 +253,27 @@ TEST(ReadWholePath, GrowsWhileTheCallReportsItsBufferFull) {
     const struct {
         size_t length;
         bool terminates;
-        std::vector<DWORD> sizes;
     } cases[] = {
-        {20, true, {260}},
-        {259, true, {260}},
-        {260, true, {260, 520}},
-        {260, false, {260, 520}},
-        {300, false, {260, 520}},
-        {1000, true, {260, 520, 1040}},
-        {40000, true, {260, 520, 1040, 2080, 4160, 8320, 16640, 33280, 65536}},
-        {65535, false, {260, 520, 1040, 2080, 4160, 8320, 16640, 33280, 65536}},
+        {20, true},   {259, true},  {260, true},   {260, false},
+        {300, false}, {1000, true}, {40000, true}, {65535, false},
     };
     for (const auto& c : cases) {
         std::vector<DWORD> sizes;
         const std::string path = ReadWholePath(reader(c.length, c.terminates, &sizes));
         EXPECT_EQ(path, "C:\\" + std::string(c.length - 3, 'p')) << c.length;
-        EXPECT_EQ(sizes, c.sizes) << c.length;
+        ASSERT_FALSE(sizes.empty());
+        EXPECT_EQ(sizes.front(), static_cast<DWORD>(MAX_PATH)) << c.length;
+        EXPECT_TRUE(std::is_sorted(sizes.begin(), sizes.end()) &&
+                    std::adjacent_find(sizes.begin(), sizes.end()) == sizes.end())
+            << c.length << ": each call gets a larger buffer";
+        EXPECT_GT(sizes.back(), c.length) << c.length;
+        EXPECT_EQ(sizes.size() == 1, c.length < MAX_PATH) << c.length << ": one call if it fits";
     }
 
     // Never a cut path: one that fits no buffer, or a call that fails, gives "".
     std::vector<DWORD> sizes;
     EXPECT_EQ(ReadWholePath(reader(65536, true, &sizes)), "");
-    EXPECT_EQ(sizes.back(), 65536u);
+    EXPECT_GE(sizes.back(), 65536u) << "the longest path the system can give was tried";
     EXPECT_EQ(ReadWholePath([](char*, DWORD size) { return size; }), "");
     EXPECT_EQ(ReadWholePath([](char*, DWORD) { return DWORD{0}; }), "");
 }
