@@ -24,10 +24,57 @@ std::string AnalyzerPath(const ProgramFolder& folder) {
     return folder.longForm.empty() ? std::string() : folder.longForm + kAnalyzerName;
 }
 
-int32_t RunAnalyzer(const ProgramFolder& folder, const std::string& commandLine, std::string& log) {
+int32_t RunAnalyzer(const AnalyzerRun& run, const ProgramFolder& folder,
+                    const std::string& commandLine, std::string& log) {
+    // A current directory holds at most MAX_PATH - 1 characters with its backslash, and
+    // CreateProcess fails with a longer one: such a run is not tried, and the trace names
+    // the path's length as the reason.
+    if (folder.longForm.size() > MAX_PATH - 1) {
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        return kRunCouldNotStart;
+    }
     const std::string application = AnalyzerPath(folder);
-    return RunCaptured(application.empty() ? nullptr : application.c_str(), commandLine,
-                       folder.longForm.c_str(), log, AnalyzerTimeoutMs);
+    return run(application.empty() ? nullptr : application.c_str(), commandLine,
+               folder.longForm.c_str(), log, AnalyzerTimeoutMs);
+}
+
+// The analyzer's name as its command line's first word. Its argument parser splits that
+// word at blanks and tabs outside quotes, as CreateProcessA itself does.
+std::string ProgramPart(const std::string& shortFolder) {
+    const std::string program = shortFolder + kAnalyzerName;
+    return shortFolder.find_first_of(" \t") == std::string::npos ? program : "\"" + program + "\"";
+}
+
+// By the C runtime's rules 2n backslashes before a quote give n backslashes and end the
+// quoted part; n backslashes before a quote would give n / 2 and keep a quote in the word.
+std::string QuotedPath(const std::string& path) {
+    const size_t kept = path.find_last_not_of('\\') + 1;  // 0 when all are backslashes
+    return "\"" + path + path.substr(kept) + "\"";
+}
+
+// The system's text for `error` without its line end; "" when it has none.
+std::string SystemErrorText(DWORD error) {
+    char* text = nullptr;
+    const DWORD length = FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string result = length > 0 && text != nullptr ? std::string(text, length) : std::string();
+    LocalFree(text);
+    while (!result.empty() && (result.back() == '\r' || result.back() == '\n')) {
+        result.pop_back();
+    }
+    return result;
+}
+
+// What the Log text keeps of a run that could not be made: what the box shows, then the
+// system's text for the failing call's error when it has one, then an empty line.
+std::string FailedRunTrace(const char* message, const std::string& commandLine, DWORD error) {
+    std::string trace = std::string(message) + "\r\n" + commandLine + "\r\n";
+    const std::string reason = error == ERROR_SUCCESS ? std::string() : SystemErrorText(error);
+    if (!reason.empty()) {
+        trace += reason + "\r\n";
+    }
+    return trace + "\r\n";
 }
 
 }  // namespace
@@ -43,54 +90,59 @@ ProgramFolder FindProgramFolder() {
 
 std::string BatchCommandLine(const std::string& shortFolder, const std::string& option,
                              const std::string& path) {
-    return shortFolder + kAnalyzerName + " " + option + " \"" + path + "\"";
+    return ProgramPart(shortFolder) + " " + option + " " + QuotedPath(path);
 }
 
 std::string HelpCommandLine(const std::string& shortFolder) {
-    return shortFolder + kAnalyzerName + " -?";
+    return ProgramPart(shortFolder) + " -?";
 }
 
 const char* RunResultMessage(int32_t result) {
     switch (result) {
-        case -1:
+        case kRunCouldNotStart:
             return "Can't start the program";
-        case -2:
+        case kRunOutputNotRead:
             return "Can't read the console Output";
-        case -3:
+        case kRunTimedOut:
             return "Execution canceled (time out)";
-        case -4:
+        case kRunPipeNotCreated:
             return "CreatePipe() failed";
-        case -5:
+        case kRunHandleNotDuplicated:
             return "DuplicateHandle() failed";
         default:
             return nullptr;
     }
 }
 
-DWORD WINAPI BatchWorker(void* param) {
-    const HWND window = static_cast<HWND>(param);
+void RunBatch(const ProgramFolder& folder, const AnalyzerRun& run, const ProgressDisplay& show) {
     if (FileList.empty()) {
         MessageBeep(MB_OK);
         LogText = kDropHint;
-        return 0;
+        return;
     }
-    const ProgramFolder folder = FindProgramFolder();
     const int32_t count = static_cast<int32_t>(FileList.size());
     LogText = "[Number Of Files Processed By NVX = " + DecimalText(count) + "]\r\n\r\n" +
               SeparatorLine() + "\r\n\r\n";
 
     for (int32_t index = 1; index <= count; ++index) {
         const std::string& path = FileList[index - 1];
-        ShowInOutputBox(window, "Processing file #" + DecimalText(index) + " of " +
-                                    DecimalText(count) + ":\r\n" + path);
+        show("Processing file #" + DecimalText(index) + " of " + DecimalText(count) + ":\r\n" +
+             path);
         for (const std::string& option : OptionList) {
             if (AnalyzerStopRequested()) {
-                return 0;  // the program is ending; it reads none of what we built
+                return;  // the program is ending; it reads none of what we built
             }
             const std::string commandLine = BatchCommandLine(folder.shortForm, option, path);
-            const int32_t result = RunAnalyzer(folder, commandLine, LogText);
+            const size_t logBefore = LogText.size();
+            const int32_t result = RunAnalyzer(run, folder, commandLine, LogText);
+            const DWORD error = GetLastError();
             if (const char* message = RunResultMessage(result)) {
-                ShowInOutputBox(window, std::string(message) + "\r\n" + commandLine + "\r\n");
+                show(std::string(message) + "\r\n" + commandLine + "\r\n");
+                // Every run that was made appended at least its trailer; one that was not
+                // would otherwise be missing from a Log text that looks complete.
+                if (LogText.size() == logBefore) {
+                    LogText += FailedRunTrace(message, commandLine, error);
+                }
             }
             Sleep(0);
         }
@@ -100,13 +152,23 @@ DWORD WINAPI BatchWorker(void* param) {
     NormaliseLineEnds(LogText);
     FileList.clear();
     FileList.shrink_to_fit();
+}
+
+void RunHelp(const ProgramFolder& folder, const AnalyzerRun& run, const ProgressDisplay& show) {
+    LogText.clear();
+    RunAnalyzer(run, folder, HelpCommandLine(folder.shortForm), LogText);
+    show(LogText);
+}
+
+DWORD WINAPI BatchWorker(void* param) {
+    const HWND window = static_cast<HWND>(param);
+    RunBatch(FindProgramFolder(), RunCaptured,
+             [window](const std::string& text) { ShowInOutputBox(window, text); });
     return 0;
 }
 
 LRESULT HelpRun(HWND window, UINT, WPARAM, LPARAM) {
-    LogText.clear();
-    const ProgramFolder folder = FindProgramFolder();
-    RunAnalyzer(folder, HelpCommandLine(folder.shortForm), LogText);
-    ShowInOutputBox(window, LogText);
+    RunHelp(FindProgramFolder(), RunCaptured,
+            [window](const std::string& text) { ShowInOutputBox(window, text); });
     return 0;
 }

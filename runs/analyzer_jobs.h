@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // Every analyzer run may go this long without output before it counts as timed out.
@@ -19,14 +20,35 @@ struct ProgramFolder {
 };
 ProgramFolder FindProgramFolder();
 
-// shortFolder "NVX.EXE " option " " '"' path '"'
+// programPart " " option " " quotedPath, where programPart is shortFolder "NVX.EXE", in
+// double quotes when the folder holds a blank or a tab (a volume without 8.3 names gives the
+// long form), and quotedPath is the path in double quotes, with a trailing backslash doubled
+// so that the C runtime's rules do not take it with the closing quote ("C:\\").
 std::string BatchCommandLine(const std::string& shortFolder, const std::string& option,
                              const std::string& path);
-// shortFolder "NVX.EXE -?"
+// programPart " -?"
 std::string HelpCommandLine(const std::string& shortFolder);
 
 // The text the output box shows for a run result, or nullptr for results without one.
 const char* RunResultMessage(int32_t result);
+
+// One analyzer run in RunCaptured's shape: application path (or null), command line,
+// current directory, the Log text to append to, time-out. After a run that could not be
+// made (nothing appended), GetLastError() is the failing call's error.
+using AnalyzerRun =
+    std::function<int32_t(const char* applicationPath, const std::string& commandLine,
+                          const char* currentDirectory, std::string& logText, DWORD timeoutMs)>;
+// Where the batch shows its progress and its failures: the output box.
+using ProgressDisplay = std::function<void(const std::string& text)>;
+
+// The batch over the File list and the Option list with the analyzer in `folder`: builds
+// the Log text, shows progress and failures through `show`, empties the File list. A run
+// that could not be made (it appended nothing) leaves in the Log text what the box showed
+// (the message, CR LF, the command line, CR LF), the system's text for its error and CR LF
+// when there is one, then CR LF.
+void RunBatch(const ProgramFolder& folder, const AnalyzerRun& run, const ProgressDisplay& show);
+// The help run with the analyzer in `folder`: the Log text is its output, unnormalised.
+void RunHelp(const ProgramFolder& folder, const AnalyzerRun& run, const ProgressDisplay& show);
 
 // The worker thread's body: runs the analyzer for every path of the File list with every
 // option of the Option list, builds the Log text, then empties the File list. Writes its

@@ -10,6 +10,7 @@
 // Run results below zero that are failures of the run itself; any other value is the
 // child's exit code taken as signed.
 constexpr int32_t kRunCouldNotStart = -1;
+constexpr int32_t kRunOutputNotRead = -2;
 constexpr int32_t kRunTimedOut = -3;
 constexpr int32_t kRunPipeNotCreated = -4;
 constexpr int32_t kRunHandleNotDuplicated = -5;

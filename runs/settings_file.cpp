@@ -62,6 +62,11 @@ std::string CreateTemporaryBeside(const std::string& settingsPath) {
     if (folder.empty()) {
         folder = ".";  // the bare name "ini" lives in the current folder
     }
+    // The documented limit, kept here: a longer folder makes the call fail, and a system that
+    // tried anyway would have to hand back a name longer than the buffer's MAX_PATH.
+    if (folder.size() > MAX_PATH - 14) {
+        return std::string();
+    }
     char name[MAX_PATH] = {};
     if (Quietly([&] { return GetTempFileNameA(folder.c_str(), "nvx", 0, name); }) == 0) {
         return std::string();
@@ -94,10 +99,43 @@ bool WriteWholeFile(const std::string& path, const std::string& content) {
     return CloseQuietly(file) && complete;
 }
 
+// The settings file rewritten where it is: emptied, then the string and CR LF, then cut at
+// the end of what was written. For a folder where nothing new can be made (too long a path
+// for a temporary name, or write access to this one file only). A file that cannot be opened
+// for writing (read-only, held open elsewhere, no access) is left as it is.
+void RewriteInPlace(const std::string& path, const std::string& options) {
+    UniqueHandle file(Quietly([&] {
+        return CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    }));
+    if (!file.IsValid()) {
+        return;
+    }
+    Quietly([&] { return SetFilePointer(file.Get(), 0, nullptr, FILE_BEGIN); });
+    Quietly([&] { return SetEndOfFile(file.Get()); });
+    for (size_t done = 0; done < options.size();) {
+        const DWORD size = static_cast<DWORD>(std::min(options.size() - done, kWriteChunkBytes));
+        DWORD written = 0;
+        if (!Quietly([&] {
+                return WriteFile(file.Get(), options.data() + done, size, &written, nullptr);
+            }) ||
+            written == 0) {
+            break;
+        }
+        done += written;
+    }
+    DWORD written = 0;
+    Quietly([&] { return WriteFile(file.Get(), "\r\n", 2, &written, nullptr); });
+    Quietly([&] { return SetEndOfFile(file.Get()); });
+    CloseQuietly(file);
+}
+
 }  // namespace
 
 std::string SettingsPathFor(const std::string& modulePath) {
-    return (PathPrefixThrough(modulePath, '.') + "ini").substr(0, kSettingsPathChars);
+    const std::string path = PathPrefixThrough(modulePath, '.') + "ini";
+    // Cut, the name would be a different file, in one of the program's parent folders.
+    return path.size() <= kSettingsPathChars ? path : std::string();
 }
 
 size_t FirstLineLength(const char* bytes, size_t size) {
@@ -108,10 +146,13 @@ size_t FirstLineLength(const char* bytes, size_t size) {
 
 void LoadOptionsFrom(HWND window, const std::string& settingsPath) {
     std::string options = kDefaultOptions;
-    UniqueHandle file(Quietly([&] {
-        return CreateFileA(settingsPath.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    }));
+    UniqueHandle file;
+    if (!settingsPath.empty()) {
+        file = UniqueHandle(Quietly([&] {
+            return CreateFileA(settingsPath.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        }));
+    }
     if (file.IsValid()) {
         options = ReadFirstLine(file.Get());
         CloseQuietly(file);
@@ -120,14 +161,16 @@ void LoadOptionsFrom(HWND window, const std::string& settingsPath) {
 }
 
 void SaveOptionsTo(HWND window, const std::string& settingsPath) {
-    const std::string content = WindowText(GetDlgItem(window, IDC_OPTIONS)) + "\r\n";
-    if (IsReadOnlyFile(settingsPath)) {
+    const std::string options = WindowText(GetDlgItem(window, IDC_OPTIONS));
+    if (settingsPath.empty() || IsReadOnlyFile(settingsPath)) {
         return;
     }
     const std::string temporary = CreateTemporaryBeside(settingsPath);
     if (temporary.empty()) {
+        RewriteInPlace(settingsPath, options);
         return;
     }
+    const std::string content = options + "\r\n";
     // The old file goes only once its successor is complete: a save that fails half-way
     // (disk full, a removed drive, the process ended) never costs the old option string.
     const bool replaced =

@@ -15,17 +15,19 @@ void LoadOptions(HWND window);
 
 // Makes the options box's text followed by CR LF the settings file's whole content. The new
 // content is written in full beside the file first and then takes its place in one step, so
-// a save that fails at any point leaves the old file as it was; a read-only settings file is
-// left alone. Reports nothing.
+// a save that fails at any point leaves the old file as it was. Where no file can be made
+// beside it, the settings file is rewritten in place if it can be opened for writing. A
+// read-only settings file, or one held open elsewhere, is left alone. Reports nothing.
 void SaveOptions(HWND window);
 
-// LoadOptions and SaveOptions on a settings file of the caller's choosing.
+// LoadOptions and SaveOptions on a settings file of the caller's choosing; "" is no file
+// (the default options, nothing saved).
 void LoadOptionsFrom(HWND window, const std::string& settingsPath);
 void SaveOptionsTo(HWND window, const std::string& settingsPath);
 
 // The settings path for a program at `modulePath`: the path up to and including its last '.',
 // wherever that is (a folder's name included), then "ini"; the bare relative name "ini" when
-// there is no '.'. Cut to its first 255 characters.
+// there is no '.'. "" (no settings file) when that is longer than 255 characters.
 std::string SettingsPathFor(const std::string& modulePath);
 
 // The length of the first line of `size` bytes: the bytes before the first CR or 0x1A

@@ -176,8 +176,11 @@ void RunMainWindow(HWND window) {
         MSG message;
         if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
             HandleMainWindowMessage(window, message);
-        } else {
-            // Sleeps until the thread has something to do, without waking for nothing.
+        } else if (IsWindow(window)) {
+            // Sleeps until the thread has something to do, without waking for nothing. A
+            // message sent from another thread or process is handled inside PeekMessageA,
+            // which then reports an empty queue: if that message destroyed the window, no
+            // further message may ever come, so the window is looked at before sleeping.
             MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         }
     }

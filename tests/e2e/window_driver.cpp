@@ -23,6 +23,10 @@
 //   selection ID                    print "start end" of an edit box's selection (EM_GETSEL)
 //   set-text ID TEXT                set a control's text (WM_SETTEXT)
 //   close                           post WM_CLOSE to the window, as the close box does
+//   send-command ID MS              send (not post) WM_COMMAND with ID and BN_CLICKED, as
+//                                   automation tools press a button; fails when the window
+//                                   has not answered within MS
+//   send-close MS                   send WM_SYSCOMMAND SC_CLOSE, the caption's close command
 // Every command but wait-window expects the window to be there already.
 //
 // Exit codes: 0 all commands done; 1 a check failed or a wait timed out; 2 wrong usage;
@@ -174,6 +178,10 @@ class Driver {
             return SetText(command);
         if (command == "close")
             return Close(command);
+        if (command == "send-command")
+            return SendCommand(command);
+        if (command == "send-close")
+            return SendClose(command);
         return Fail(kUsage, command, "unknown command");
     }
 
@@ -425,6 +433,34 @@ class Driver {
         }
         return kDone;
     }
+
+    // The window handles a sent message inside its own message calls, before the sender goes
+    // on; a message that destroys the window still gets its answer.
+    int Send(const std::string& command, UINT message, WPARAM wParam, LPARAM lParam) {
+        long timeoutMs = 0;
+        if (!TakeNumber(&timeoutMs)) {
+            return Fail(kUsage, command, "expects MS");
+        }
+        DWORD_PTR ignored = 0;
+        if (!SendMessageTimeoutA(window_, message, wParam, lParam, SMTO_NORMAL,
+                                 static_cast<UINT>(timeoutMs), &ignored)) {
+            return Fail(kNoAnswer, command,
+                        "no answer within " + std::to_string(timeoutMs) + " ms (error " +
+                            std::to_string(GetLastError()) + ")");
+        }
+        return kDone;
+    }
+
+    int SendCommand(const std::string& command) {
+        int code = kDone;
+        const HWND control = TakeControl(command, &code);
+        if (control == nullptr)
+            return code;
+        const WPARAM wParam = MAKEWPARAM(GetDlgCtrlID(control), BN_CLICKED);
+        return Send(command, WM_COMMAND, wParam, reinterpret_cast<LPARAM>(control));
+    }
+
+    int SendClose(const std::string& command) { return Send(command, WM_SYSCOMMAND, SC_CLOSE, 0); }
 
     std::string caption_;
     std::vector<std::string> args_;

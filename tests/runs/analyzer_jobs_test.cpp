@@ -4,11 +4,13 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analyzer_jobs.h"
 #include "captured_run.h"
 #include "control_ids.h"
+#include "program_path.h"
 #include "shared_state.h"
 #include "test_files.h"
 #include "test_window.h"
@@ -23,6 +25,75 @@ std::string Header(int count) {
     return "[Number Of Files Processed By NVX = " + std::to_string(count) + "]\r\n\r\n" +
            kSeparator + "\r\n\r\n";
 }
+
+const std::string kEndOfFile = kSeparator + "\r\n\r\n";
+
+// The system's text for an error as FormatMessageA gives it, without its line end.
+std::string SystemText(DWORD error) {
+    char text[2048] = {};
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                  nullptr, error, 0, text, sizeof text, nullptr);
+    while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n')) {
+        --length;
+    }
+    return std::string(text, length);
+}
+
+// What one fake run does: appends `output` (a completed run's includes its trailer), leaves
+// `error` as the last error, and returns `result`.
+struct FakeRun {
+    std::string output;
+    int32_t result;
+    DWORD error;
+};
+
+FakeRun Completed(const std::string& output, DWORD exitCode = 0) {
+    return {output + ExitCodeTrailer(exitCode), static_cast<int32_t>(exitCode), ERROR_SUCCESS};
+}
+FakeRun NotMade(int32_t result, DWORD error) {
+    return {"", result, error};
+}
+
+struct RunCall {
+    std::string application;
+    std::string commandLine;
+    std::string currentDirectory;
+};
+
+// The runs a batch made of a script of fake runs, in order, and what it showed.
+class FakeRunner {
+  public:
+    explicit FakeRunner(std::vector<FakeRun> script) : script_(std::move(script)) {}
+
+    AnalyzerRun Run() {
+        return [this](const char* application, const std::string& commandLine,
+                      const char* currentDirectory, std::string& log, DWORD) {
+            calls.push_back({application ? application : "(null)", commandLine, currentDirectory});
+            if (next_ >= script_.size()) {
+                ADD_FAILURE() << "a run beyond the script: " << commandLine;
+                return int32_t{0};
+            }
+            const FakeRun& run = script_[next_++];
+            log += run.output;
+            SetLastError(run.error);
+            return run.result;
+        };
+    }
+    ProgressDisplay Show() {
+        return [this](const std::string& text) {
+            SetLastError(ERROR_SUCCESS);  // showing must not be what the trace reports
+            shown.push_back(text);
+        };
+    }
+    bool ScriptDone() const { return next_ == script_.size(); }
+
+    std::vector<RunCall> calls;
+    std::vector<std::string> shown;
+
+  private:
+    std::vector<FakeRun> script_;
+    size_t next_ = 0;
+};
 
 class AnalyzerJobs : public ::testing::Test {
   protected:
@@ -78,19 +149,6 @@ TEST_F(AnalyzerJobs, CommandLineIsShortFolderOptionAndQuotedPath) {
                            "\r\n" + kTrailer0 + kSeparator + "\r\n\r\n");
 }
 
-TEST_F(AnalyzerJobs, EmptyOptionListMakesNoRunButKeepsTheSeparators) {
-    FileList = {folder_.File("one"), folder_.File("two")};
-    BatchWorker(Window());
-    EXPECT_EQ(LogText, Header(2) + kSeparator + "\r\n\r\n" + kSeparator + "\r\n\r\n");
-}
-
-TEST_F(AnalyzerJobs, EmptyFileListLeavesTheDropHint) {
-    LogText = "old";
-    OptionList = {"-d"};
-    EXPECT_EQ(BatchWorker(Window()), 0u);
-    EXPECT_EQ(LogText, "Drag-and-drop Nolvex files to here from Windows Explorer ...");
-}
-
 TEST_F(AnalyzerJobs, FailureCodesShowTheirMessageInTheBoxOnly) {
     const struct {
         const char* exitCode;
@@ -116,7 +174,7 @@ TEST_F(AnalyzerJobs, FailureCodesShowTheirMessageInTheBoxOnly) {
         const std::string box = c.message ? std::string(c.message) + "\r\n" + commandLine + "\r\n"
                                           : "Processing file #1 of 1:\r\n" + scenario;
         EXPECT_EQ(OutputBox(), box) << c.exitCode;
-        // The message never reaches the Log text.
+        // The analyzer ran and chose the code itself: its output and trailer are the trace.
         const DWORD code = std::strtoul(c.exitCode, nullptr, 0);
         EXPECT_EQ(LogText, Header(1) + "ran" + ExitCodeTrailer(code) + kSeparator + "\r\n\r\n")
             << c.exitCode;
@@ -132,13 +190,6 @@ TEST_F(AnalyzerJobs, TimedOutRunIsReportedAndTheBatchGoesOn) {
     BatchWorker(Window());
     EXPECT_EQ(LogText, Header(2) + "waiting\r\n[NVX Exit Code = 259]\r\n\r\n" + kSeparator +
                            "\r\n\r\n" + "quick" + kTrailer0 + kSeparator + "\r\n\r\n");
-}
-
-TEST_F(AnalyzerJobs, BatchNormalisesLoneCarriageReturns) {
-    FileList = {WriteScenario(folder_, "cr.scenario", {"out a\\rb\\r\\r\\nc\\n"})};
-    OptionList = {"-d"};
-    BatchWorker(Window());
-    EXPECT_EQ(LogText, Header(1) + "a\r\nb\r\n\r\nc\n" + kTrailer0 + kSeparator + "\r\n\r\n");
 }
 
 TEST_F(AnalyzerJobs, BatchOnAWorkerThreadWritesTheBoxThroughTheWindowThread) {
@@ -162,4 +213,346 @@ TEST_F(AnalyzerJobs, HelpRunShowsTheUsageUnnormalised) {
     EXPECT_EQ(LogText, expected);
     EXPECT_EQ(OutputBox(), expected);
     EXPECT_EQ(FileList, std::vector<std::string>{"kept"});
+}
+
+// ---- The batch's layout against fake runs ----
+
+TEST(BatchLayout, HeaderRunsSeparatorsFailuresAndLineEnds) {
+    const ProgramFolder folder = {"C:\\Nvx Tools\\", "C:\\NVXTOO~1\\"};
+    const std::string nvx = "C:\\NVXTOO~1\\NVX.EXE";
+    const std::string cantStart = "Can't start the program\r\n";
+    const std::string progress1 = "Processing file #1 of 1:\r\nC:\\a.avi";
+    // Codes that the system has no text for: the trace then ends with the command line.
+    const DWORD kNoSystemText = 0x2000ABCD;
+    ASSERT_EQ(SystemText(kNoSystemText), "");
+    ASSERT_NE(SystemText(ERROR_FILE_NOT_FOUND), "");
+
+    const struct {
+        const char* name;
+        std::vector<std::string> files;
+        std::vector<std::string> options;
+        std::vector<FakeRun> runs;
+        std::string log;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"two files, two options",
+         {"C:\\a.avi", "D:\\My Clips\\b.mkv"},
+         {"-d", "-cv"},
+         {Completed("a d"), Completed("a cv", 1), Completed("b d"), Completed("b cv")},
+         Header(2) + "a d" + kTrailer0 + "a cv\r\n[NVX Exit Code = 1]\r\n\r\n" + kEndOfFile +
+             "b d" + kTrailer0 + "b cv" + kTrailer0 + kEndOfFile,
+         {"Processing file #1 of 2:\r\nC:\\a.avi",
+          "Processing file #2 of 2:\r\nD:\\My Clips\\b.mkv"}},
+        {"no files: the drop hint, no run",
+         {},
+         {"-d"},
+         {},
+         "Drag-and-drop Nolvex files to here from Windows Explorer ...",
+         {}},
+        {"no options: progress and separators only",
+         {"C:\\a.avi", "C:\\b.avi"},
+         {},
+         {},
+         Header(2) + kEndOfFile + kEndOfFile,
+         {"Processing file #1 of 2:\r\nC:\\a.avi", "Processing file #2 of 2:\r\nC:\\b.avi"}},
+        {"empty options are runs too",
+         {"C:\\a.avi"},
+         {"", "-d", ""},
+         {Completed("1"), Completed("2"), Completed("3")},
+         Header(1) + "1" + kTrailer0 + "2" + kTrailer0 + "3" + kTrailer0 + kEndOfFile,
+         {progress1}},
+        {"lone CR, CR CR LF, CR LF LF, lone LF, a CR at the end",
+         {"C:\\a.avi"},
+         {"-d"},
+         {{"a\rb\r\r\nc\r\n\nd\ne\r", 0, ERROR_SUCCESS}},
+         Header(1) + "a\r\nb\r\n\r\nc\r\n\nd\ne\r\n" + kEndOfFile,
+         {progress1}},
+        {"a run that could not start leaves the box's text and the system's reason",
+         {"C:\\a.avi"},
+         {"-d", "-cv"},
+         {NotMade(-1, ERROR_FILE_NOT_FOUND), Completed("cv")},
+         Header(1) + cantStart + nvx + " -d \"C:\\a.avi\"\r\n" + SystemText(ERROR_FILE_NOT_FOUND) +
+             "\r\n\r\n" + "cv" + kTrailer0 + kEndOfFile,
+         {progress1, cantStart + nvx + " -d \"C:\\a.avi\"\r\n"}},
+        {"no pipe, no duplicate, a reason the system has no text for",
+         {"C:\\a.avi"},
+         {"-d", "-cv", "-x"},
+         {NotMade(-4, ERROR_TOO_MANY_OPEN_FILES), NotMade(-5, ERROR_NOT_ENOUGH_MEMORY),
+          NotMade(-1, kNoSystemText)},
+         Header(1) + "CreatePipe() failed\r\n" + nvx + " -d \"C:\\a.avi\"\r\n" +
+             SystemText(ERROR_TOO_MANY_OPEN_FILES) + "\r\n\r\n" + "DuplicateHandle() failed\r\n" +
+             nvx + " -cv \"C:\\a.avi\"\r\n" + SystemText(ERROR_NOT_ENOUGH_MEMORY) + "\r\n\r\n" +
+             cantStart + nvx + " -x \"C:\\a.avi\"\r\n\r\n" + kEndOfFile,
+         {progress1, "CreatePipe() failed\r\n" + nvx + " -d \"C:\\a.avi\"\r\n",
+          "DuplicateHandle() failed\r\n" + nvx + " -cv \"C:\\a.avi\"\r\n",
+          cantStart + nvx + " -x \"C:\\a.avi\"\r\n"}},
+        {"a time-out keeps its output and 259, an analyzer's own -1 or -2 its output",
+         {"C:\\a.avi"},
+         {"-d", "-cv", "-x"},
+         {{"so far" + ExitCodeTrailer(259), -3, ERROR_FILE_NOT_FOUND},
+          {"mine" + ExitCodeTrailer(0xFFFFFFFF), -1, ERROR_FILE_NOT_FOUND},
+          {"read" + ExitCodeTrailer(0xFFFFFFFE), -2, ERROR_FILE_NOT_FOUND}},
+         Header(1) + "so far\r\n[NVX Exit Code = 259]\r\n\r\n" +
+             "mine\r\n[NVX Exit Code = -1]\r\n\r\n" + "read\r\n[NVX Exit Code = -2]\r\n\r\n" +
+             kEndOfFile,
+         {progress1, "Execution canceled (time out)\r\n" + nvx + " -d \"C:\\a.avi\"\r\n",
+          cantStart + nvx + " -cv \"C:\\a.avi\"\r\n",
+          "Can't read the console Output\r\n" + nvx + " -x \"C:\\a.avi\"\r\n"}},
+        {"codes without a message show nothing and add nothing",
+         {"C:\\a.avi"},
+         {"-d", "-cv"},
+         {NotMade(-6, ERROR_FILE_NOT_FOUND), NotMade(259, ERROR_FILE_NOT_FOUND)},
+         Header(1) + kEndOfFile,
+         {progress1}},
+    };
+    for (const auto& c : cases) {
+        LogText = "old";
+        FileList = c.files;
+        OptionList = c.options;
+        FakeRunner runner(c.runs);
+        RunBatch(folder, runner.Run(), runner.Show());
+        EXPECT_TRUE(runner.ScriptDone()) << c.name << ": fewer runs than scripted";
+        EXPECT_EQ(LogText, c.log) << c.name;
+        EXPECT_EQ(runner.shown, c.shown) << c.name;
+        if (!c.files.empty()) {
+            EXPECT_TRUE(FileList.empty()) << c.name;
+        }
+        for (const RunCall& call : runner.calls) {
+            EXPECT_EQ(call.application, "C:\\Nvx Tools\\NVX.EXE") << c.name;
+            EXPECT_EQ(call.currentDirectory, "C:\\Nvx Tools\\") << c.name;
+        }
+    }
+    LogText.clear();
+    FileList.clear();
+    OptionList.clear();
+}
+
+TEST(BatchLayout, CommandLinesGoFileByFileOptionByOption) {
+    FileList = {"C:\\a.avi", "C:\\"};
+    OptionList = {"-d", "", "-cv"};
+    FakeRunner runner(std::vector<FakeRun>(6, Completed("")));
+    RunBatch({"D:\\My Tools\\", "D:\\My Tools\\"}, runner.Run(), runner.Show());
+    const std::string nvx = "\"D:\\My Tools\\NVX.EXE\"";
+    const std::vector<std::string> expected = {
+        nvx + " -d \"C:\\a.avi\"", nvx + "  \"C:\\a.avi\"", nvx + " -cv \"C:\\a.avi\"",
+        nvx + " -d \"C:\\\\\"",    nvx + "  \"C:\\\\\"",    nvx + " -cv \"C:\\\\\"",
+    };
+    std::vector<std::string> seen;
+    for (const RunCall& call : runner.calls) {
+        seen.push_back(call.commandLine);
+    }
+    EXPECT_EQ(seen, expected);
+    LogText.clear();
+}
+
+// A folder that cannot be a current directory (more than MAX_PATH - 1 characters with its
+// backslash) makes CreateProcess fail: no run is tried, and the trace says why.
+TEST(BatchLayout, AFolderTooLongForACurrentDirectoryMakesNoRun) {
+    for (const size_t length : {MAX_PATH - 1, MAX_PATH + 0, MAX_PATH + 40}) {
+        const std::string folder = "C:\\" + std::string(length - 4, 'f') + "\\";
+        ASSERT_EQ(folder.size(), length);
+        FileList = {"C:\\a.avi"};
+        OptionList = {"-d"};
+        const bool fits = length <= MAX_PATH - 1;
+        FakeRunner runner(fits ? std::vector<FakeRun>{Completed("ran")} : std::vector<FakeRun>{});
+        RunBatch({folder, ""}, runner.Run(), runner.Show());
+        EXPECT_EQ(runner.calls.size(), fits ? 1u : 0u) << length;
+        const std::string trace = "Can't start the program\r\nNVX.EXE -d \"C:\\a.avi\"\r\n" +
+                                  SystemText(ERROR_FILENAME_EXCED_RANGE) + "\r\n\r\n";
+        EXPECT_EQ(LogText, Header(1) + (fits ? "ran" + kTrailer0 : trace) + kEndOfFile) << length;
+
+        LogText = "old";
+        FakeRunner helpRunner(fits ? std::vector<FakeRun>{Completed("help")}
+                                   : std::vector<FakeRun>{});
+        RunHelp({folder, ""}, helpRunner.Run(), helpRunner.Show());
+        EXPECT_EQ(LogText, fits ? "help" + kTrailer0 : "") << length;
+    }
+    LogText.clear();
+}
+
+TEST(BatchLayout, WithoutAFolderTheAnalyzerIsFoundByItsName) {
+    FileList = {"C:\\a.avi"};
+    OptionList = {"-d"};
+    FakeRunner runner({Completed("")});
+    RunBatch({"", ""}, runner.Run(), runner.Show());
+    ASSERT_EQ(runner.calls.size(), 1u);
+    EXPECT_EQ(runner.calls[0].application, "(null)");
+    EXPECT_EQ(runner.calls[0].commandLine, "NVX.EXE -d \"C:\\a.avi\"");
+    LogText.clear();
+}
+
+TEST(HelpLayout, ShowsTheOutputAsItIsAndNoFailure) {
+    const struct {
+        const char* name;
+        FakeRun run;
+        std::string log;
+    } cases[] = {
+        {"usage with a lone CR", Completed("usage:\rNVX"), "usage:\rNVX" + kTrailer0},
+        {"not started: nothing at all", NotMade(-1, ERROR_FILE_NOT_FOUND), ""},
+        {"no pipe: nothing at all", NotMade(-4, ERROR_TOO_MANY_OPEN_FILES), ""},
+    };
+    for (const auto& c : cases) {
+        LogText = "old";
+        FileList = {"kept"};
+        FakeRunner runner({c.run});
+        RunHelp({"C:\\T\\", "C:\\T\\"}, runner.Run(), runner.Show());
+        EXPECT_EQ(LogText, c.log) << c.name;
+        EXPECT_EQ(runner.shown, std::vector<std::string>{c.log}) << c.name;
+        ASSERT_EQ(runner.calls.size(), 1u) << c.name;
+        EXPECT_EQ(runner.calls[0].commandLine, "C:\\T\\NVX.EXE -?") << c.name;
+        EXPECT_EQ(FileList, std::vector<std::string>{"kept"}) << c.name;
+    }
+    LogText.clear();
+    FileList.clear();
+}
+
+// ---- Runs that cannot be made, with real processes ----
+
+// A folder without the analyzer: CreateProcessA fails, and the Log text says so with the
+// system's own words for the error that the failed start gives.
+TEST_F(AnalyzerJobs, MissingAnalyzerLeavesItsTraceInTheLogText) {
+    TempFolder empty("nvx no analyzer");
+    ProgramFolder missing;
+    missing.longForm = empty.Path() + "\\";
+    char shortForm[MAX_PATH] = {};
+    GetShortPathNameA(missing.longForm.c_str(), shortForm, MAX_PATH);
+    missing.shortForm = shortForm;
+    const std::string file = folder_.File("clip.avi");
+    WriteBytes(file, "RIFF");
+    FileList = {file};
+    OptionList = {"-d"};
+
+    // The same start, made here, gives the error to expect.
+    const std::string application = missing.longForm + "NVX.EXE";
+    const std::string commandLine = BatchCommandLine(missing.shortForm, "-d", file);
+    std::string mutableLine = commandLine;
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info = {};
+    ASSERT_FALSE(CreateProcessA(application.c_str(), &mutableLine[0], nullptr, nullptr, FALSE,
+                                CREATE_NO_WINDOW, nullptr, missing.longForm.c_str(), &startup,
+                                &info));
+    const DWORD error = GetLastError();
+    ASSERT_NE(error, static_cast<DWORD>(ERROR_SUCCESS));
+    const std::string reason = SystemText(error);
+    ASSERT_NE(reason, "") << "the system has a text for error " << error;
+
+    std::vector<std::string> shown;
+    RunBatch(missing, RunCaptured, [&](const std::string& text) { shown.push_back(text); });
+
+    const std::string box = "Can't start the program\r\n" + commandLine + "\r\n";
+    EXPECT_EQ(LogText, Header(1) + box + reason + "\r\n\r\n" + kEndOfFile);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), box);
+}
+
+TEST_F(AnalyzerJobs, HelpRunWithoutTheAnalyzerShowsNothing) {
+    TempFolder empty("nvx no analyzer");
+    LogText = "old";
+    std::vector<std::string> shown;
+    RunHelp({empty.Path() + "\\", ""}, RunCaptured,
+            [&](const std::string& text) { shown.push_back(text); });
+    EXPECT_EQ(LogText, "");
+    EXPECT_EQ(shown, std::vector<std::string>{""});
+}
+
+// ---- The analyzer's arguments, seen by real analyzers ----
+
+namespace {
+
+// A copy of an analyzer in a folder of its own whose name has a blank.
+class AnalyzerCopy {
+  public:
+    explicit AnalyzerCopy(const std::string& source) {
+        copied_ = CopyFileA(source.c_str(), Program().c_str(), FALSE) != FALSE;
+    }
+    bool Copied() const { return copied_; }
+    std::string LongFolder() const { return folder_.Path() + "\\"; }
+    std::string ShortFolder() const {
+        char shortForm[MAX_PATH] = {};
+        GetShortPathNameA(LongFolder().c_str(), shortForm, MAX_PATH);
+        return shortForm;
+    }
+    std::string Program() const { return LongFolder() + "NVX.EXE"; }
+
+  private:
+    TempFolder folder_{"nvx my tools"};
+    bool copied_ = false;
+};
+
+std::string DemoAnalyzer() {
+    char full[MAX_PATH] = {};
+    GetFullPathNameA((ProgramPathPrefix('\\') + DEMO_NVX_FOLDER_FROM_TESTS "NVX.EXE").c_str(),
+                     MAX_PATH, full, nullptr);
+    return full;
+}
+
+// The stand-in's echo of what its C runtime made of the command line.
+std::string Echo(const std::string& option, const std::string& path) {
+    return "option=" + option + " path=" + path + "\r\n";
+}
+
+}  // namespace
+
+// The stand-in takes its option and path from the C runtime's argv: it echoes exactly what
+// the command line gave it, for each form of the program part and of the path.
+TEST_F(AnalyzerJobs, TheCRuntimeSeesOneOptionAndTheWholePath) {
+    AnalyzerCopy copy(StandInPath());
+    ASSERT_TRUE(copy.Copied());
+    ASSERT_NE(copy.LongFolder().find(' '), std::string::npos);
+    const std::string file = folder_.File("My Clip.avi");
+    WriteBytes(file, "RIFF");
+    const std::string folderWithBackslash = folder_.Path() + "\\";
+    const struct {
+        const char* name;
+        std::string programPart;
+        std::string path;
+    } cases[] = {
+        {"8.3 folder", copy.ShortFolder(), file},
+        {"long folder with a blank", copy.LongFolder(), file},
+        {"no folder", "", file},
+        {"8.3 folder, path ending in a backslash", copy.ShortFolder(), folderWithBackslash},
+        {"long folder with a blank, path ending in a backslash", copy.LongFolder(),
+         folderWithBackslash},
+        {"a drive root", copy.LongFolder(), "C:\\"},
+    };
+    for (const auto& c : cases) {
+        std::string log;
+        const std::string commandLine = BatchCommandLine(c.programPart, "-d", c.path);
+        EXPECT_EQ(
+            RunCaptured(copy.Program().c_str(), commandLine, copy.LongFolder().c_str(), log, 60000),
+            0)
+            << c.name;
+        EXPECT_EQ(log, Echo("-d", c.path) + kTrailer0) << c.name << ": " << commandLine;
+    }
+}
+
+// The demo analyzer reads its own command line: with the program part unquoted in a folder
+// with a blank it would see "too many arguments" and exit 2.
+TEST_F(AnalyzerJobs, TheDemoAnalyzerSeesOneOptionAndOnePath) {
+    AnalyzerCopy copy(DemoAnalyzer());
+    ASSERT_TRUE(copy.Copied()) << DemoAnalyzer();
+    const std::string file = folder_.File("clip.avi");
+    WriteBytes(file, "RIFF");
+    const struct {
+        const char* name;
+        std::string programPart;
+        std::string path;
+        DWORD exitCode;
+        std::string outputStart;
+    } cases[] = {
+        {"long folder with a blank", copy.LongFolder(), file, 0, "File: " + file + "\r\n"},
+        {"8.3 folder", copy.ShortFolder(), file, 0, "File: " + file + "\r\n"},
+        // A folder is not a file: the demo names the path it was given and exits 1.
+        {"a drive root", copy.LongFolder(), "C:\\", 1, "NVX: \"C:\\"},
+    };
+    for (const auto& c : cases) {
+        std::string log;
+        const std::string commandLine = BatchCommandLine(c.programPart, "-d", c.path);
+        const int32_t result =
+            RunCaptured(copy.Program().c_str(), commandLine, copy.LongFolder().c_str(), log, 60000);
+        EXPECT_EQ(result, static_cast<int32_t>(c.exitCode)) << c.name << ": " << log;
+        EXPECT_EQ(log.substr(0, c.outputStart.size()), c.outputStart) << c.name << ": " << log;
+        EXPECT_EQ(log.find("too many arguments"), std::string::npos) << c.name << ": " << log;
+    }
 }

@@ -94,6 +94,7 @@ class HeldByAnotherProcess {
 
 TEST(SettingsPath, CutsTheProgramPathAfterItsLastDot) {
     const std::string longFolder = "C:\\" + std::string(250, 'a');  // 253 characters
+    const std::string fitting = "C:\\" + std::string(246, 'a');     // 249 characters
     const struct {
         std::string modulePath;
         std::string settingsPath;
@@ -105,7 +106,10 @@ TEST(SettingsPath, CutsTheProgramPathAfterItsLastDot) {
         {"C:\\Tools\\front.tar.exe", "C:\\Tools\\front.tar.ini"},
         {"C:\\Tools\\front.", "C:\\Tools\\front.ini"},
         {"\\\\server\\share\\front.EXE", "\\\\server\\share\\front.ini"},
-        {longFolder + ".x", longFolder + ".i"},  // 255 characters in, 258 cut to 255
+        {fitting + "\\f.exe", fitting + "\\f.ini"},  // 255 characters
+        // Longer, a cut name would be another file (here in the parent folder): none at all.
+        {longFolder + ".x", ""},
+        {longFolder + "\\front.exe", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SettingsPathFor(c.modulePath), c.settingsPath) << c.modulePath;
@@ -283,6 +287,89 @@ TEST(SaveOptions, ChangesNothingWhereNoFileCanTakeTheSettingsPath) {
     SaveOptionsTo(window.Handle(), missingFolder + "\\front.ini");
     EXPECT_FALSE(FileExists(missingFolder));
     EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"front.ini"});
+}
+
+namespace {
+
+// A folder whose path has `length` characters, inside `base`.
+std::string FolderOfLength(const TempFolder& base, size_t length) {
+    const std::string path = base.Path() + "\\" + std::string(length - base.Path().size() - 1, 'f');
+    return CreateDirectoryA(path.c_str(), nullptr) ? path : std::string();
+}
+
+}  // namespace
+
+// GetTempFileNameA takes folders of at most MAX_PATH - 14 characters (Wine's takes longer
+// ones and hands back a cut name): in a longer one the settings file is rewritten where it
+// is, as long as it can be opened for writing.
+TEST(SaveOptions, RewritesInPlaceWhereNoTemporaryFileCanBeMade) {
+    const struct {
+        const char* name;
+        bool exists;
+        bool readOnly;
+        std::string box;
+        std::string saved;
+    } cases[] = {
+        {"an existing file", true, false, "-new", "-new\r\n"},
+        {"an empty box", true, false, "", "\r\n"},
+        {"no file yet: created, as the original save does", false, false, "-new", "-new\r\n"},
+        {"a read-only file", true, true, "-new", "-old;-cv\r\nsecond line\r\n"},
+    };
+    for (const auto& c : cases) {
+        TempFolder base("nvx long");
+        const std::string folder = FolderOfLength(base, MAX_PATH - 12);
+        ASSERT_FALSE(folder.empty());
+        ASSERT_GT(folder.size() + 1, static_cast<size_t>(MAX_PATH - 14)) << "with its backslash";
+        const std::string path = folder + "\\N.ini";
+        ASSERT_LE(path.size(), 255u);
+        if (c.exists) {
+            WriteBytes(path, "-old;-cv\r\nsecond line\r\n");
+        }
+        if (c.readOnly) {
+            ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+        }
+        TestWindow window;
+        SetOptionsBox(window, c.box);
+        SaveOptionsTo(window.Handle(), path);
+        EXPECT_EQ(ReadBytes(path), c.saved) << c.name;
+        EXPECT_EQ(Names(folder), std::vector<std::string>{"N.ini"}) << c.name;
+        if (c.readOnly) {
+            EXPECT_NE(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_READONLY, 0u) << c.name;
+        }
+    }
+}
+
+TEST(SaveOptions, InPlaceLeavesAFileHeldElsewhereAsItWas) {
+    TempFolder base("nvx long");
+    const std::string folder = FolderOfLength(base, MAX_PATH - 12);
+    ASSERT_FALSE(folder.empty());
+    const std::string path = folder + "\\N.ini";
+    WriteBytes(path, "-old;-cv\r\n");
+    {
+        HeldByAnotherProcess holder(path);
+        ASSERT_TRUE(holder.Ready());
+        TestWindow window;
+        SetOptionsBox(window, "-new");
+        SaveOptionsTo(window.Handle(), path);
+    }
+    EXPECT_EQ(ReadBytes(path), "-old;-cv\r\n");
+    EXPECT_EQ(Names(folder), std::vector<std::string>{"N.ini"});
+}
+
+// No settings path (the program's path gives one of more than 255 characters): the default
+// options, and a save that writes nothing anywhere.
+TEST(SettingsFile, NoPathIsNoFile) {
+    TempFolder folder;
+    char previous[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, previous);
+    ASSERT_TRUE(SetCurrentDirectoryA(folder.Path().c_str()));
+    TestWindow window;
+    SetOptionsBox(window, "before");
+    LoadOptionsFrom(window.Handle(), "");
+    EXPECT_EQ(WindowText(OptionsBox(window)), "-d;-cv");
+    SaveOptionsTo(window.Handle(), "");
+    EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{});
+    SetCurrentDirectoryA(previous);
 }
 
 // A program path without any '.' gives the bare name "ini", which lives in the current folder.

@@ -2,7 +2,9 @@
 // path prefixes and the analyzer's command lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -185,6 +187,103 @@ TEST(AnalyzerCommandLines, HaveTheirFixedForms) {
     EXPECT_EQ(BatchCommandLine("C:\\T\\", "", "a"), "C:\\T\\NVX.EXE  \"a\"");
     EXPECT_EQ(BatchCommandLine("", "-cv", "a"), "NVX.EXE -cv \"a\"");
     EXPECT_EQ(HelpCommandLine("C:\\T\\"), "C:\\T\\NVX.EXE -?");
+}
+
+// The program part is quoted only where a blank or a tab would split it; a path's trailing
+// backslashes are doubled only where they would take the closing quote.
+TEST(AnalyzerCommandLines, QuoteWhatTheArgumentRulesWouldSplitOrSwallow) {
+    const struct {
+        const char* folder;
+        const char* option;
+        const char* path;
+        const char* batch;
+        const char* help;
+    } cases[] = {
+        {"C:\\NVXGUI~1\\", "-d", "C:\\a.avi", "C:\\NVXGUI~1\\NVX.EXE -d \"C:\\a.avi\"",
+         "C:\\NVXGUI~1\\NVX.EXE -?"},
+        {"D:\\My Tools\\", "-d", "C:\\a b.avi", "\"D:\\My Tools\\NVX.EXE\" -d \"C:\\a b.avi\"",
+         "\"D:\\My Tools\\NVX.EXE\" -?"},
+        {"D:\\Tab\tTools\\", "-cv", "C:\\a.avi", "\"D:\\Tab\tTools\\NVX.EXE\" -cv \"C:\\a.avi\"",
+         "\"D:\\Tab\tTools\\NVX.EXE\" -?"},
+        {"\\\\server\\my share\\", "", "C:\\a.avi",
+         "\"\\\\server\\my share\\NVX.EXE\"  \"C:\\a.avi\"",
+         "\"\\\\server\\my share\\NVX.EXE\" -?"},
+        {"", "-d", "C:\\a.avi", "NVX.EXE -d \"C:\\a.avi\"", "NVX.EXE -?"},
+        {"", "-d", "C:\\", "NVX.EXE -d \"C:\\\\\"", "NVX.EXE -?"},
+        {"D:\\My Tools\\", "-d", "C:\\", "\"D:\\My Tools\\NVX.EXE\" -d \"C:\\\\\"",
+         "\"D:\\My Tools\\NVX.EXE\" -?"},
+        {"C:\\T\\", "-d", "C:\\Clips\\", "C:\\T\\NVX.EXE -d \"C:\\Clips\\\\\"",
+         "C:\\T\\NVX.EXE -?"},
+        {"C:\\T\\", "-d", "C:\\Clips\\\\", "C:\\T\\NVX.EXE -d \"C:\\Clips\\\\\\\\\"",
+         "C:\\T\\NVX.EXE -?"},
+        {"C:\\T\\", "-d", "\\\\server\\share\\a.avi",
+         "C:\\T\\NVX.EXE -d \"\\\\server\\share\\a.avi\"", "C:\\T\\NVX.EXE -?"},
+        {"C:\\T\\", "-d", "", "C:\\T\\NVX.EXE -d \"\"", "C:\\T\\NVX.EXE -?"},
+        {"C:\\T\\", "-f \"x y\"", "C:\\a", "C:\\T\\NVX.EXE -f \"x y\" \"C:\\a\"",
+         "C:\\T\\NVX.EXE -?"},  // an option goes in as it is
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(BatchCommandLine(c.folder, c.option, c.path), c.batch) << c.folder << c.path;
+        EXPECT_EQ(HelpCommandLine(c.folder), c.help) << c.folder;
+    }
+}
+
+TEST(ReadWholePath, GrowsWhileTheCallReportsItsBufferFull) {
+    // A fake GetModuleFileNameA over a path of `length` characters, in either of the two ways
+    // the system reports a small buffer: the cut path unterminated (Windows XP), or terminated
+    // with ERROR_INSUFFICIENT_BUFFER (later versions).
+    const auto reader = [](size_t length, bool terminates, std::vector<DWORD>* sizes) {
+        return [=](char* buffer, DWORD size) -> DWORD {
+            sizes->push_back(size);
+            const std::string path = "C:\\" + std::string(length - 3, 'p');
+            if (path.size() < size) {
+                memcpy(buffer, path.c_str(), path.size() + 1);
+                return static_cast<DWORD>(path.size());
+            }
+            if (terminates) {
+                memcpy(buffer, path.data(), size - 1);
+                buffer[size - 1] = '\0';
+                SetLastError(ERROR_INSUFFICIENT_BUFFER);
+            } else {
+                memcpy(buffer, path.data(), size);
+            }
+            return size;
+        };
+    };
+    const struct {
+        size_t length;
+        bool terminates;
+    } cases[] = {
+        {20, true},   {259, true},  {260, true},   {260, false},
+        {300, false}, {1000, true}, {40000, true}, {65535, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<DWORD> sizes;
+        const std::string path = ReadWholePath(reader(c.length, c.terminates, &sizes));
+        EXPECT_EQ(path, "C:\\" + std::string(c.length - 3, 'p')) << c.length;
+        ASSERT_FALSE(sizes.empty());
+        EXPECT_EQ(sizes.front(), static_cast<DWORD>(MAX_PATH)) << c.length;
+        EXPECT_TRUE(std::is_sorted(sizes.begin(), sizes.end()) &&
+                    std::adjacent_find(sizes.begin(), sizes.end()) == sizes.end())
+            << c.length << ": each call gets a larger buffer";
+        EXPECT_GT(sizes.back(), c.length) << c.length;
+        EXPECT_EQ(sizes.size() == 1, c.length < MAX_PATH) << c.length << ": one call if it fits";
+    }
+
+    // Never a cut path: one that fits no buffer, or a call that fails, gives "".
+    std::vector<DWORD> sizes;
+    EXPECT_EQ(ReadWholePath(reader(65536, true, &sizes)), "");
+    EXPECT_GE(sizes.back(), 65536u) << "the longest path the system can give was tried";
+    EXPECT_EQ(ReadWholePath([](char*, DWORD size) { return size; }), "");
+    EXPECT_EQ(ReadWholePath([](char*, DWORD) { return DWORD{0}; }), "");
+}
+
+TEST(ProgramPath, IsTheWholeModulePath) {
+    char path[MAX_PATH + 1] = {};
+    const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    ASSERT_GT(length, 0u);
+    ASSERT_LT(length, sizeof path - 1);
+    EXPECT_EQ(ProgramPath(), std::string(path, length));
 }
 
 TEST(RunResultMessage, NamesEachFailureCode) {
