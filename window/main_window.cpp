@@ -2,6 +2,7 @@
 
 #include "control_ids.h"
 #include "dialog_template.h"
+#include "output_view.h"
 #include "window_events.h"
 
 const char kMainWindowCaption[] = "Nolvex Analyzer (GUI Shell) v1.0.9";
@@ -83,6 +84,8 @@ HWND CreateMainWindow() {
     for (const ControlSpec& control : kControls) {
         CreateControl(window, font, control);
     }
+    // Any Log text, however large, without holding the window up.
+    AttachOutputView(GetDlgItem(window, IDC_OUTPUT));
     SetFocus(GetDlgItem(window, IDC_RUN));
     return window;
 }
