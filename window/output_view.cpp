@@ -204,6 +204,8 @@ void ShowSelection(OutputView& view, HWND edit) {
     }
 }
 
+void TextSelection(OutputView& view, HWND edit, size_t& start, size_t& end);
+
 // Puts the pages around `top` into the control, with the row that holds `top` first.
 void ShowPagesAround(OutputView& view, HWND edit, size_t top) {
     const size_t count = PageCountOf(view);
@@ -238,6 +240,9 @@ void FollowScrolling(OutputView& view, HWND edit) {
         const bool nearEnd = view.endPage < PageCountOf(view) &&
                              VisibleEndOffset(view, edit) >= PageStartOf(view, view.endPage - 1);
         if (nearTop || nearEnd) {
+            size_t start = 0;
+            size_t end = 0;
+            TextSelection(view, edit, start, end);  // what the user selected, before it goes
             ShowPagesAround(view, edit, top);
         }
     }
@@ -353,6 +358,9 @@ LRESULT OnSetText(OutputView& view, HWND edit, LPARAM lParam) {
 }
 
 void JumpTo(OutputView& view, HWND edit, size_t offset, const int* trackPosition) {
+    size_t start = 0;
+    size_t end = 0;
+    TextSelection(view, edit, start, end);  // what the user selected, before it goes
     ShowPagesAround(view, edit, offset);
     ShowScrollBarForText(view, edit, trackPosition);
 }
