@@ -16,7 +16,8 @@
 #   scripts/bench_responsiveness.sh [FILES [MB]]     (defaults: 4 files, 50 MB)
 #   scripts/bench_responsiveness.sh display [CASE...]  only the display cases (all by default:
 #                                                    tabbed-880k lines-20m lines-200m lines-300m
-#                                                    line-100k line-300k line-5m)
+#                                                    line-100k line-300k line-5m solid-300k)
+# (the line-* cases are a hex dump's blank-separated bytes, solid-300k a line without blanks)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${NVX_BUILD_DIR:-$root/build}
@@ -94,8 +95,9 @@ declare -A case_scenario=(
   [line-100k]='repeat 34133 A7 '
   [line-300k]='repeat 102400 A7 '
   [line-5m]='repeat 1747626 A7 '
+  [solid-300k]='repeat 19200 0123456789ABCDEF'
 )
-all_display_cases=(tabbed-880k lines-20m lines-200m lines-300m line-100k line-300k line-5m)
+all_display_cases=(tabbed-880k lines-20m lines-200m lines-300m line-100k line-300k line-5m solid-300k)
 [ "${#display_cases[@]}" -gt 0 ] || display_cases=("${all_display_cases[@]}")
 display_lines=()
 
@@ -131,12 +133,10 @@ display_case() {
   frozen=$(figure display "still frozen after")
   longest=$(figure display "counting held-back sends" | sed -E 's/.*max ([0-9.]+) ms.*/\1/')
   memory=$(figure display "peak memory")
-  local bytes
-  bytes=$(wc -c <"$work/display.log" 2>/dev/null || echo 0)
+  local bytes=0
   if [ "$status" -eq 0 ]; then
     # The Log text as the box gives it back, for its size (and to see that it is whole).
     local exit_clicked
-    exit_clicked=$(date +%s.%N)
     driver text-to-file 100 "$(windows_path "$work/display.log")" >/dev/null 2>&1 || true
     bytes=$(wc -c <"$work/display.log" 2>/dev/null || echo 0)
     exit_clicked=$(date +%s.%N)
