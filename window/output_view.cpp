@@ -13,13 +13,15 @@ namespace {
 
 // Up to this size, with no line longer than kWholeLineBytes, the control takes the whole
 // text. The edit control lays out all of its text on every SetWindowTextA, and wrapping a
-// line costs it more than the line's length (under Wine about its square); these bounds
-// keep that well under a second.
+// line costs it more than the line's length. Measured under Wine (bench/responsiveness/
+// edit_cost.cpp): 0.7 ms per KB of short lines, 6 ms per KB of tabbed lines, and for one
+// line 33 ms at 4 KB, 566 ms at 32 KB, 2.4 s at 64 KB (the square of its length). These
+// bounds keep one SetWindowTextA near 0.4 s at worst there, and bounded on any system.
 constexpr size_t kWholeTextBytes = 64 * 1024;
-constexpr size_t kWholeLineBytes = 4 * 1024;
+constexpr size_t kWholeLineBytes = 2 * 1024;
 // A paged text: the control holds kShownPages pages, from the one before the first row that
-// shows; that is more than a maximised box shows, and bounded like a whole text.
-constexpr size_t kPageBytes = 16 * 1024;
+// shows; that is more than a maximised box shows, and no more than a whole text.
+constexpr size_t kPageBytes = 12 * 1024;
 constexpr size_t kShownPages = 4;
 // A row is measured over at most this many bytes: wider than any screen's row.
 constexpr size_t kRowProbeBytes = 2048;
