@@ -13,6 +13,7 @@
 #    box shows the finished Log text the longest time the window did not answer a WM_NULL,
 #    then the program's peak memory read from outside, each against its goal. A case is
 #    given up after DISPLAY_LIMIT_S seconds (default 360) and the program killed.
+# NVX_BENCH_PROGRAM=path names another NvxShell.exe to measure (an earlier build, say).
 #   scripts/bench_responsiveness.sh [FILES [MB]]     (defaults: 4 files, 50 MB)
 #   scripts/bench_responsiveness.sh display [CASE...]  only the display cases (all by default:
 #                                                    tabbed-880k lines-20m lines-200m lines-300m
@@ -49,6 +50,9 @@ work=$(mktemp -d /tmp/nvx-bench-responsiveness.XXXXXX)
 bin=$work/bin
 mkdir -p "$bin"
 cp "$build/bin/"{NvxShell.exe,NVX.EXE,minimal_dialog.exe,window_driver.exe,round_trip_probe.exe,start_to_shown.exe} "$bin/"
+if [ -n "${NVX_BENCH_PROGRAM:-}" ]; then
+  cp "$NVX_BENCH_PROGRAM" "$bin/NvxShell.exe"
+fi
 shell_pid=
 kill_shell() {
   if [ -n "$shell_pid" ] && kill -0 "$shell_pid" 2>/dev/null; then
@@ -97,6 +101,12 @@ declare -A case_scenario=(
   [line-5m]='repeat 1747626 A7 '
   [solid-300k]='repeat 19200 0123456789ABCDEF'
 )
+# What the analyzer writes in each case; the Log text adds about 250 bytes.
+declare -A case_bytes=(
+  [tabbed-880k]=$((20000 * 45)) [lines-20m]=$((20 * 1048576)) [lines-200m]=$((200 * 1048576))
+  [lines-300m]=$((300 * 1048576)) [line-100k]=$((34133 * 3)) [line-300k]=$((102400 * 3))
+  [line-5m]=$((1747626 * 3)) [solid-300k]=$((19200 * 16))
+)
 all_display_cases=(tabbed-880k lines-20m lines-200m lines-300m line-100k line-300k line-5m solid-300k)
 [ "${#display_cases[@]}" -gt 0 ] || display_cases=("${all_display_cases[@]}")
 display_lines=()
@@ -133,12 +143,12 @@ display_case() {
   frozen=$(figure display "still frozen after")
   longest=$(figure display "counting held-back sends" | sed -E 's/.*max ([0-9.]+) ms.*/\1/')
   memory=$(figure display "peak memory")
-  local bytes=0
+  local bytes=${case_bytes[$name]} read_back=
   if [ "$status" -eq 0 ]; then
     # The Log text as the box gives it back, for its size (and to see that it is whole).
     local exit_clicked
     driver text-to-file 100 "$(windows_path "$work/display.log")" >/dev/null 2>&1 || true
-    bytes=$(wc -c <"$work/display.log" 2>/dev/null || echo 0)
+    read_back=$(wc -c <"$work/display.log" 2>/dev/null || echo 0)
     exit_clicked=$(date +%s.%N)
     if driver click 103 wait-gone 60000 >/dev/null 2>&1; then
       wait "$shell_pid" 2>/dev/null || true
@@ -154,20 +164,20 @@ display_case() {
   local private ratio verdict_stall verdict_memory
   private=$(sed -E 's/.*private bytes ([0-9.]+) MB.*/\1/' <<<"$memory")
   if [ -n "$frozen" ]; then
-    verdict_stall="still frozen after $frozen s: missed"
+    verdict_stall="still frozen after $frozen (missed)"
   elif [ -z "$longest" ]; then
     verdict_stall="no figure (probe: $(tail -n1 "$work/display.err"))"
   else
     verdict_stall="$longest ms ($([ "$(echo "$longest <= $goal_stall_ms" | bc)" -eq 1 ] && echo met || echo missed))"
   fi
-  if [ "$bytes" -gt 0 ] && [[ $private =~ ^[0-9.]+$ ]]; then
+  if [[ $private =~ ^[0-9.]+$ ]]; then
     ratio=$(echo "scale=2; $private * 1048576 / $bytes" | bc)
-    verdict_memory="$memory = $ratio x the Log text ($([ "$(echo "$ratio <= $goal_memory_ratio" | bc)" -eq 1 ] && echo met || echo missed))"
+    verdict_memory="$memory = $ratio x the output ($([ "$(echo "$ratio <= $goal_memory_ratio" | bc)" -eq 1 ] && echo met || echo missed))"
   else
     verdict_memory="$memory"
   fi
-  display_lines+=("$(printf '%-12s Log text %s bytes; longest not answering from Run to the Log text shown: %s (goal <= %s ms); peak %s (goal <= %s x); Run to shown %.1f s; %s' \
-    "$name" "$bytes" "$verdict_stall" "$goal_stall_ms" "$verdict_memory" "$goal_memory_ratio" \
+  display_lines+=("$(printf '%-12s output %s bytes, read back %s; longest not answering from Run to the Log text shown: %s (goal <= %s ms); peak %s (goal <= %s x); Run to shown %.1f s; %s' \
+    "$name" "$bytes" "${read_back:-not}" "$verdict_stall" "$goal_stall_ms" "$verdict_memory" "$goal_memory_ratio" \
     "$seconds" "$exit_note")")
   echo "${display_lines[-1]}"
 }
