@@ -124,6 +124,9 @@ display_case() {
   /usr/bin/python3 "$root/tests/e2e/xdnd_drop.py" --window-title "$caption" "$scenario" ||
     fail "the drop did not finish"
   driver wait-enabled 102 1 10000 || fail "Run was not enabled after the drop"
+  # The program's own footprint before the batch, so that the growth can be told apart.
+  wine "$bin/round_trip_probe.exe" "$caption" for 10 >"$work/idle-memory.out" ||
+    fail "the idle memory could not be read"
   wine "$bin/round_trip_probe.exe" "$caption" between 100 "Processing " \
     "[Number Of Files Processed By NVX" $((display_limit_s * 1000)) >"$work/display.out" \
     2>"$work/display.err" &
@@ -161,8 +164,9 @@ display_case() {
     exit_note="killed"
   fi
   kill_shell
-  local private ratio verdict_stall verdict_memory
-  private=$(sed -E 's/.*private bytes ([0-9.]+) MB.*/\1/' <<<"$memory")
+  local working idle ratio growth verdict_stall verdict_memory
+  working=$(sed -E 's/.*working set ([0-9.]+) MB.*/\1/' <<<"$memory")
+  idle=$(figure idle-memory "peak memory" | sed -E 's/.*working set ([0-9.]+) MB.*/\1/')
   if [ -n "$frozen" ]; then
     verdict_stall="still frozen after $frozen (missed)"
   elif [ -z "$longest" ]; then
@@ -170,9 +174,11 @@ display_case() {
   else
     verdict_stall="$longest ms ($([ "$(echo "$longest <= $goal_stall_ms" | bc)" -eq 1 ] && echo met || echo missed))"
   fi
-  if [[ $private =~ ^[0-9.]+$ ]]; then
-    ratio=$(echo "scale=2; $private * 1048576 / $bytes" | bc)
-    verdict_memory="$memory = $ratio x the output ($([ "$(echo "$ratio <= $goal_memory_ratio" | bc)" -eq 1 ] && echo met || echo missed))"
+  # Judged on the larger figure, the working set, and on what the batch added to it.
+  if [[ $working =~ ^[0-9.]+$ ]] && [[ $idle =~ ^[0-9.]+$ ]]; then
+    ratio=$(echo "scale=2; $working * 1048576 / $bytes" | bc)
+    growth=$(echo "scale=2; ($working - $idle) * 1048576 / $bytes" | bc)
+    verdict_memory="$memory, idle $idle MB: $ratio x the output, growth $growth x ($([ "$(echo "$growth <= $goal_memory_ratio" | bc)" -eq 1 ] && echo met || echo missed))"
   else
     verdict_memory="$memory"
   fi

@@ -35,14 +35,52 @@ struct OutputView {
     size_t firstPage = 0;  // the pages the control holds: [firstPage, endPage)
     size_t endPage = 0;
     ShownPart part;
-    int rowWidth = 0;  // the width the rows of long lines were cut for
+    std::string shown;  // the part as the control holds it
+    int rowWidth = 0;   // the width the rows of long lines were cut for
     // The selection in the whole text, and what of it the control was last given: while the
     // control still has that, the user has not changed it.
     size_t selectionStart = 0;
     size_t selectionEnd = 0;
-    DWORD shownStart = 0;
+    DWORD shownStart = 0;  // in the control's units
     DWORD shownEnd = 0;
 };
+
+// The control counts offsets in UTF-16 units (common controls 6 keep its text so whatever
+// created it); the box counts bytes of its 8-bit text. The same in a single-byte code page.
+bool CodePageIsSingleByte() {
+    static const bool single = [] {
+        CPINFO info = {};
+        return GetCPInfo(CP_ACP, &info) && info.MaxCharSize == 1;
+    }();
+    return single;
+}
+
+size_t UnitsOfBytes(const std::string& text, size_t bytes) {
+    bytes = std::min(bytes, text.size());
+    if (CodePageIsSingleByte() || bytes == 0) {
+        return bytes;
+    }
+    return static_cast<size_t>(
+        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(bytes), nullptr, 0));
+}
+
+// The shortest byte prefix that makes at least `units` units.
+size_t BytesOfUnits(const std::string& text, size_t units) {
+    if (CodePageIsSingleByte()) {
+        return std::min(units, text.size());
+    }
+    size_t low = 0;
+    size_t high = text.size();
+    while (low < high) {
+        const size_t middle = (low + high) / 2;
+        if (UnitsOfBytes(text, middle) < units) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return low;
+}
 
 OutputView* ViewOf(HWND edit) {
     return reinterpret_cast<OutputView*>(GetWindowLongPtrA(edit, GWLP_USERDATA));
@@ -151,7 +189,8 @@ ShownPart PartForPages(const OutputView& view, HWND edit, size_t first, size_t e
 size_t FirstVisibleOffset(const OutputView& view, HWND edit) {
     const LRESULT line = CallEdit(view, edit, EM_GETFIRSTVISIBLELINE, 0, 0);
     const LRESULT index = CallEdit(view, edit, EM_LINEINDEX, static_cast<WPARAM>(line), 0);
-    return TextOffsetOf(view.part, index < 0 ? 0 : static_cast<size_t>(index));
+    return TextOffsetOf(view.part,
+                        BytesOfUnits(view.shown, index < 0 ? 0 : static_cast<size_t>(index)));
 }
 
 int VisibleRows(const OutputView& view, HWND edit) {
@@ -169,7 +208,9 @@ size_t VisibleEndOffset(const OutputView& view, HWND edit) {
     const LRESULT line = CallEdit(view, edit, EM_GETFIRSTVISIBLELINE, 0, 0);
     const LRESULT index =
         CallEdit(view, edit, EM_LINEINDEX, static_cast<WPARAM>(line + VisibleRows(view, edit)), 0);
-    return index < 0 ? view.part.end : TextOffsetOf(view.part, static_cast<size_t>(index));
+    return index < 0
+               ? view.part.end
+               : TextOffsetOf(view.part, BytesOfUnits(view.shown, static_cast<size_t>(index)));
 }
 
 int ScrollUnits(const OutputView& view, size_t offset) {
@@ -197,8 +238,10 @@ void ShowScrollBarForText(const OutputView& view, HWND edit, const int* trackPos
 // Gives the control the selection's share of its part, keeping the rows that show.
 void ShowSelection(OutputView& view, HWND edit) {
     const LRESULT topLine = CallEdit(view, edit, EM_GETFIRSTVISIBLELINE, 0, 0);
-    view.shownStart = static_cast<DWORD>(ControlOffsetOf(view.part, view.selectionStart));
-    view.shownEnd = static_cast<DWORD>(ControlOffsetOf(view.part, view.selectionEnd));
+    view.shownStart = static_cast<DWORD>(
+        UnitsOfBytes(view.shown, ControlOffsetOf(view.part, view.selectionStart)));
+    view.shownEnd =
+        static_cast<DWORD>(UnitsOfBytes(view.shown, ControlOffsetOf(view.part, view.selectionEnd)));
     CallEdit(view, edit, EM_SETSEL, view.shownStart, view.shownEnd);
     const LRESULT nowLine = CallEdit(view, edit, EM_GETFIRSTVISIBLELINE, 0, 0);
     if (nowLine != topLine) {  // a control that scrolls its caret into view on EM_SETSEL
@@ -220,13 +263,13 @@ void ShowPagesAround(OutputView& view, HWND edit, size_t top) {
     view.firstPage = first;
     view.endPage = end;
     view.part = PartForPages(view, edit, first, end, view.rowWidth);
-    const std::string shown = ComposeShownPart(view.text, view.part);
+    view.shown = ComposeShownPart(view.text, view.part);
 
     CallEdit(view, edit, WM_SETREDRAW, FALSE, 0);
-    CallEdit(view, edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(shown.c_str()));
+    CallEdit(view, edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(view.shown.c_str()));
     ShowSelection(view, edit);
-    const LRESULT wanted =
-        CallEdit(view, edit, EM_LINEFROMCHAR, ControlOffsetOf(view.part, top), 0);
+    const LRESULT wanted = CallEdit(view, edit, EM_LINEFROMCHAR,
+                                    UnitsOfBytes(view.shown, ControlOffsetOf(view.part, top)), 0);
     const LRESULT now = CallEdit(view, edit, EM_GETFIRSTVISIBLELINE, 0, 0);
     CallEdit(view, edit, EM_LINESCROLL, 0, wanted - now);
     CallEdit(view, edit, WM_SETREDRAW, TRUE, 0);
@@ -259,8 +302,8 @@ void TextSelection(OutputView& view, HWND edit, size_t& start, size_t& end) {
         CallEdit(view, edit, EM_GETSEL, reinterpret_cast<WPARAM>(&shownStart),
                  reinterpret_cast<LPARAM>(&shownEnd));
         if (shownStart != view.shownStart || shownEnd != view.shownEnd) {
-            view.selectionStart = TextOffsetOf(view.part, shownStart);
-            view.selectionEnd = TextOffsetOf(view.part, shownEnd);
+            view.selectionStart = TextOffsetOf(view.part, BytesOfUnits(view.shown, shownStart));
+            view.selectionEnd = TextOffsetOf(view.part, BytesOfUnits(view.shown, shownEnd));
             view.shownStart = shownStart;
             view.shownEnd = shownEnd;
         }
@@ -272,8 +315,8 @@ void TextSelection(OutputView& view, HWND edit, size_t& start, size_t& end) {
     DWORD controlEnd = 0;
     CallEdit(view, edit, EM_GETSEL, reinterpret_cast<WPARAM>(&controlStart),
              reinterpret_cast<LPARAM>(&controlEnd));
-    start = std::min<size_t>(controlStart, view.text.size());
-    end = std::min<size_t>(controlEnd, view.text.size());
+    start = BytesOfUnits(view.text, controlStart);
+    end = BytesOfUnits(view.text, controlEnd);
 }
 
 LRESULT OnGetSelection(OutputView& view, HWND edit, WPARAM wParam, LPARAM lParam) {
@@ -352,6 +395,7 @@ LRESULT OnSetText(OutputView& view, HWND edit, LPARAM lParam) {
     if (!view.paged) {
         view.part = ShownPart();
         view.part.end = view.text.size();
+        std::string().swap(view.shown);
         return CallEdit(view, edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(view.text.c_str()));
     }
     ShowPagesAround(view, edit, 0);
