@@ -70,6 +70,32 @@ std::string Row(HWND edit, LRESULT line) {
     return std::string(buffer.data(), copied > 0 ? static_cast<size_t>(copied) : 0);
 }
 
+// Moves the mouse as the user does, in absolute screen pixels.
+void MouseTo(int x, int y, DWORD buttons = 0) {
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttons;
+    SendInput(1, &input, sizeof input);
+}
+
+// The numbered output of the paging tests: "line 00001 of the numbered output" and on.
+std::vector<std::string> NumberedScenario(int lines, std::string& output) {
+    std::vector<std::string> scenario;
+    for (int i = 1; i <= lines; ++i) {
+        char line[64];
+        std::snprintf(line, sizeof line, "line %05d of the numbered output", i);
+        scenario.push_back(std::string("out ") + line + "\\r\\n");
+        output += std::string(line) + "\r\n";
+    }
+    return scenario;
+}
+
+int NumberOf(const std::string& row) {
+    return row.rfind("line ", 0) == 0 ? std::atoi(row.c_str() + 5) : 0;
+}
+
 class OutputBox : public MainWindowTest {
   protected:
     // Runs the stand-in on the scenario and waits until the box shows the Log text.
@@ -162,25 +188,16 @@ TEST_F(OutputBox, SmallTextsStayWholeInTheControl) {
 
 TEST_F(OutputBox, PagedBoxScrollsToBothEndsAndCopiesWhatTheUserSelects) {
     // Lines that name their number, so that each row tells where in the text it stands.
-    std::vector<std::string> scenario;
     std::string output;
     constexpr int kLines = 4000;  // about 200 KB: many pages
-    for (int i = 1; i <= kLines; ++i) {
-        char line[64];
-        std::snprintf(line, sizeof line, "line %05d of the numbered output", i);
-        scenario.push_back(std::string("out ") + line + "\\r\\n");
-        output += std::string(line) + "\r\n";
-    }
-    RunScenario(scenario);
+    RunScenario(NumberedScenario(kLines, output));
     const std::string expected = LogOfOneRun(output);
     const HWND box = Control(IDC_OUTPUT);
     ASSERT_TRUE(OutputViewIsPaged(box));
     ASSERT_TRUE(Text(IDC_OUTPUT) == expected);
 
     const auto firstRow = [&] { return Row(box, SendMessageA(box, EM_GETFIRSTVISIBLELINE, 0, 0)); };
-    const auto numberOf = [](const std::string& row) {
-        return row.rfind("line ", 0) == 0 ? std::atoi(row.c_str() + 5) : 0;
-    };
+    const auto numberOf = NumberOf;
     EXPECT_EQ(firstRow(), "[Number Of Files Processed By NVX = 1]");
 
     // Page by page to the end: the rows go on without a gap or a jump back.
@@ -256,4 +273,54 @@ TEST_F(OutputBox, RowsOfALongLineFitTheBoxAndTheTextStaysWhole) {
     SelectObject(dc, previous);
     ReleaseDC(box, dc);
     EXPECT_EQ(Text(IDC_OUTPUT).size(), LogOfOneRun(std::string(300000, ' ')).size());
+}
+
+TEST_F(OutputBox, DraggingTheThumbShowsThatShareOfTheWholeText) {
+    std::string output;
+    constexpr int kLines = 4000;
+    RunScenario(NumberedScenario(kLines, output));
+    const HWND box = Control(IDC_OUTPUT);
+    ASSERT_TRUE(OutputViewIsPaged(box));
+    SetForegroundWindow(Window());
+    Pump();
+
+    SCROLLBARINFO bar = {};
+    bar.cbSize = sizeof bar;
+    ASSERT_TRUE(GetScrollBarInfo(box, OBJID_VSCROLL, &bar));
+    const int x = (bar.rcScrollBar.left + bar.rcScrollBar.right) / 2;
+    const int thumb = bar.rcScrollBar.top + (bar.xyThumbTop + bar.xyThumbBottom) / 2;
+    const int track = bar.rcScrollBar.bottom - bar.rcScrollBar.top - 2 * bar.dxyLineButton;
+    // Down on the thumb, three quarters of the track down in steps, release.
+    MouseTo(x, thumb);
+    MouseTo(x, thumb, MOUSEEVENTF_LEFTDOWN);
+    for (int step = 1; step <= 10; ++step) {
+        MouseTo(x, thumb + track * 3 / 4 * step / 10);
+    }
+    MouseTo(x, thumb + track * 3 / 4, MOUSEEVENTF_LEFTUP);
+    const auto firstNumber = [&] {
+        return NumberOf(Row(box, SendMessageA(box, EM_GETFIRSTVISIBLELINE, 0, 0)));
+    };
+    EXPECT_TRUE(PumpUntil([&] { return firstNumber() > kLines / 2; }, 10000))
+        << "the first row shows line " << firstNumber();
+    // About three quarters into the text (the header and the trailer are a few lines).
+    EXPECT_GT(firstNumber(), kLines * 6 / 10);
+    EXPECT_LT(firstNumber(), kLines * 9 / 10);
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    GetScrollInfo(box, SB_VERT, &info);
+    EXPECT_GT(info.nPos, info.nMax * 6 / 10);
+    EXPECT_LT(info.nPos, info.nMax * 9 / 10);
+}
+
+TEST_F(OutputBox, CtrlCInThePagedBoxCopiesTheWholeSelection) {
+    std::string output;
+    RunScenario(NumberedScenario(4000, output));
+    const HWND box = Control(IDC_OUTPUT);
+    ASSERT_TRUE(OutputViewIsPaged(box));
+    SendMessageA(box, EM_SETSEL, 100, 150000);  // well beyond the pages the control holds
+    SetFocus(box);
+    PostMessageA(box, WM_CHAR, 3, 0);  // what Ctrl+C types
+    Pump();
+    EXPECT_EQ(ClipboardText(Window()), Text(IDC_OUTPUT).substr(100, 150000 - 100));
 }
