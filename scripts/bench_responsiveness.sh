@@ -36,6 +36,7 @@ megabytes=${2:-50}
 display_limit_s=${DISPLAY_LIMIT_S:-360}
 goal_stall_ms=1000
 goal_memory_ratio=3
+memory_judged_from=$((10 * 1048576))
 starts=10
 idle_ms=5000
 batch_limit_ms=600000
@@ -178,7 +179,12 @@ display_case() {
   if [[ $working =~ ^[0-9.]+$ ]] && [[ $idle =~ ^[0-9.]+$ ]]; then
     ratio=$(echo "scale=2; $working * 1048576 / $bytes" | bc)
     growth=$(echo "scale=2; ($working - $idle) * 1048576 / $bytes" | bc)
-    verdict_memory="$memory, idle $idle MB: $ratio x the output, growth $growth x ($([ "$(echo "$growth <= $goal_memory_ratio" | bc)" -eq 1 ] && echo met || echo missed))"
+    verdict_memory="$memory, idle $idle MB: $ratio x the output, growth $growth x"
+    if [ "$bytes" -lt "$memory_judged_from" ]; then
+      verdict_memory+=" (not judged below 10 MB: a few MB of the program's own dominate)"
+    else
+      verdict_memory+=" ($([ "$(echo "$growth <= $goal_memory_ratio" | bc)" -eq 1 ] && echo met || echo missed))"
+    fi
   else
     verdict_memory="$memory"
   fi

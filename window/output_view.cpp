@@ -349,7 +349,25 @@ LRESULT OnSetSelection(OutputView& view, HWND edit, WPARAM wParam, LPARAM lParam
     return 0;
 }
 
-// The selected bytes of the whole text as CF_TEXT; the system offers them as Unicode too.
+// One format on the open clipboard, which owns the memory once SetClipboardData takes it.
+void PutOnClipboard(UINT format, const void* data, size_t size, size_t zeroBytes) {
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size + zeroBytes);
+    if (!memory) {
+        return;
+    }
+    if (char* bytes = static_cast<char*>(GlobalLock(memory))) {
+        std::memcpy(bytes, data, size);
+        std::memset(bytes + size, 0, zeroBytes);
+        GlobalUnlock(memory);
+        if (SetClipboardData(format, memory)) {
+            return;
+        }
+    }
+    GlobalFree(memory);
+}
+
+// The selected bytes of the whole text as CF_TEXT, not the control's copy of its part, with
+// the locale whose ANSI code page they are in, for the system's Unicode copy of them.
 LRESULT OnCopy(OutputView& view, HWND edit) {
     size_t start = 0;
     size_t end = 0;
@@ -358,19 +376,9 @@ LRESULT OnCopy(OutputView& view, HWND edit) {
         return 0;
     }
     EmptyClipboard();
-    // Owned by the clipboard once SetClipboardData takes it; freed here only when it does not.
-    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, end - start + 1)) {
-        if (char* bytes = static_cast<char*>(GlobalLock(memory))) {
-            std::memcpy(bytes, view.text.data() + start, end - start);
-            bytes[end - start] = '\0';
-            GlobalUnlock(memory);
-            if (!SetClipboardData(CF_TEXT, memory)) {
-                GlobalFree(memory);
-            }
-        } else {
-            GlobalFree(memory);
-        }
-    }
+    PutOnClipboard(CF_TEXT, view.text.data() + start, end - start, 1);
+    const LCID locale = GetSystemDefaultLCID();
+    PutOnClipboard(CF_LOCALE, &locale, sizeof locale, 0);
     CloseClipboard();
     return 0;
 }
