@@ -54,6 +54,13 @@ std::string ClipboardText(HWND owner) {
     return text;
 }
 
+// So that a copy that failed cannot pass on what an earlier test left.
+void EmptyTheClipboard(HWND owner) {
+    ASSERT_TRUE(OpenClipboard(owner));
+    EmptyClipboard();
+    CloseClipboard();
+}
+
 std::pair<DWORD, DWORD> Selection(HWND edit) {
     DWORD start = 0;
     DWORD end = 0;
@@ -166,6 +173,7 @@ TEST_F(OutputBox, GivesBackTheWholeLogTextByteForByte) {
         PostMessageA(Control(IDC_OPTIONS), WM_CHAR, 1, 0);
         Pump();
         EXPECT_EQ(Selection(box), std::make_pair(DWORD{0}, static_cast<DWORD>(expected.size())));
+        EmptyTheClipboard(Window());
         SendMessageA(box, WM_COPY, 0, 0);
         const std::string copied = ClipboardText(Window());
         EXPECT_TRUE(copied == expected)
@@ -248,6 +256,7 @@ TEST_F(OutputBox, PagedBoxScrollsToBothEndsAndCopiesWhatTheUserSelects) {
         top + "\r\n" + Row(box, topLine + 1) + "\r\n" + Row(box, topLine + 2) + "\r\n";
     ASSERT_LT(selected.first, selected.second);
     EXPECT_EQ(expected.substr(selected.first, selected.second - selected.first), threeRows);
+    EmptyTheClipboard(Window());
     SendMessageA(box, WM_COPY, 0, 0);
     EXPECT_EQ(ClipboardText(Window()), threeRows);
 }
@@ -320,7 +329,37 @@ TEST_F(OutputBox, CtrlCInThePagedBoxCopiesTheWholeSelection) {
     ASSERT_TRUE(OutputViewIsPaged(box));
     SendMessageA(box, EM_SETSEL, 100, 150000);  // well beyond the pages the control holds
     SetFocus(box);
+    EmptyTheClipboard(Window());
     PostMessageA(box, WM_CHAR, 3, 0);  // what Ctrl+C types
     Pump();
     EXPECT_EQ(ClipboardText(Window()), Text(IDC_OUTPUT).substr(100, 150000 - 100));
+}
+
+TEST_F(OutputBox, ContextMenuSelectAllAndCopyTakeTheWholePagedText) {
+    std::string output;
+    RunScenario(NumberedScenario(4000, output));
+    const HWND box = Control(IDC_OUTPUT);
+    ASSERT_TRUE(OutputViewIsPaged(box));
+    SetForegroundWindow(Window());
+    SetFocus(box);
+    Pump();
+    RECT rect = {};
+    GetWindowRect(box, &rect);
+    const LPARAM where = MAKELPARAM(rect.left + 40, rect.top + 40);
+    // The menu's own loop takes the key that picks an item by its underlined letter.
+    const auto pickFromMenu = [&](WORD key) {
+        INPUT keys[2] = {};
+        keys[0].type = keys[1].type = INPUT_KEYBOARD;
+        keys[0].ki.wVk = keys[1].ki.wVk = key;
+        keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        ASSERT_EQ(SendInput(2, keys, sizeof(INPUT)), 2u);
+        SendMessageA(box, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(box), where);
+        Pump();
+    };
+    EmptyTheClipboard(Window());
+    pickFromMenu('A');  // Select All
+    EXPECT_EQ(Selection(box),
+              std::make_pair(DWORD{0}, static_cast<DWORD>(Text(IDC_OUTPUT).size())));
+    pickFromMenu('C');  // Copy
+    EXPECT_TRUE(ClipboardText(Window()) == Text(IDC_OUTPUT));
 }
