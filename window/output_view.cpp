@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "control_units.h"
 #include "output_pages.h"
 #include "window_text.h"
 
@@ -45,41 +46,16 @@ struct OutputView {
     DWORD shownEnd = 0;
 };
 
-// The control counts offsets in UTF-16 units (common controls 6 keep its text so whatever
-// created it); the box counts bytes of its 8-bit text. The same in a single-byte code page.
-bool CodePageIsSingleByte() {
-    static const bool single = [] {
-        CPINFO info = {};
-        return GetCPInfo(CP_ACP, &info) && info.MaxCharSize == 1;
-    }();
-    return single;
-}
-
+// Offsets between the control's units and the text's bytes, in the ANSI code page; the
+// code page's size is looked up once.
 size_t UnitsOfBytes(const std::string& text, size_t bytes) {
-    bytes = std::min(bytes, text.size());
-    if (CodePageIsSingleByte() || bytes == 0) {
-        return bytes;
-    }
-    return static_cast<size_t>(
-        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(bytes), nullptr, 0));
+    static const bool single = CodePageIsSingleByte(CP_ACP);
+    return single ? std::min(bytes, text.size()) : ::UnitsOfBytes(text, bytes, CP_ACP);
 }
 
-// The shortest byte prefix that makes at least `units` units.
 size_t BytesOfUnits(const std::string& text, size_t units) {
-    if (CodePageIsSingleByte()) {
-        return std::min(units, text.size());
-    }
-    size_t low = 0;
-    size_t high = text.size();
-    while (low < high) {
-        const size_t middle = (low + high) / 2;
-        if (UnitsOfBytes(text, middle) < units) {
-            low = middle + 1;
-        } else {
-            high = middle;
-        }
-    }
-    return low;
+    static const bool single = CodePageIsSingleByte(CP_ACP);
+    return single ? std::min(units, text.size()) : ::BytesOfUnits(text, units, CP_ACP);
 }
 
 OutputView* ViewOf(HWND edit) {
