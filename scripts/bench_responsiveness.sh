@@ -7,13 +7,36 @@
 #  - WM_NULL round trips from a second process every 10 ms (round_trip_probe.exe), first with
 #    the window idle, then during a batch: FILES dropped scenario files, each making the
 #    stand-in write MB megabytes in 4 KiB writes, with the one option "-d" (one run a file),
-#    from Run until the finished Log text shows.
+#    from Run until the finished Log text shows;
+#  - the finished Log text shown: for each case one dropped scenario file makes the stand-in
+#    write a large output (many lines, tabbed lines, one long line), and from Run until the
+#    box shows the finished Log text the longest time the window did not answer a WM_NULL,
+#    then the program's peak memory read from outside, each against its goal. A case is
+#    given up after DISPLAY_LIMIT_S seconds (default 360) and the program killed.
+# NVX_BENCH_PROGRAM=path names another NvxShell.exe to measure (an earlier build, say).
 #   scripts/bench_responsiveness.sh [FILES [MB]]     (defaults: 4 files, 50 MB)
+#   scripts/bench_responsiveness.sh display [CASE...]  only the display cases (all by default:
+#                                                    tabbed-880k lines-20m lines-200m lines-300m
+#                                                    line-100k line-300k line-5m solid-300k)
+# (the line-* cases are a hex dump's blank-separated bytes, solid-300k a line without blanks)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${NVX_BUILD_DIR:-$root/build}
+only_display=
+if [ "${1:-}" = display ]; then
+  only_display=1
+  shift
+  display_cases=("$@")
+else
+  display_cases=()
+fi
 files=${1:-4}
 megabytes=${2:-50}
+[ -n "$only_display" ] && files=0
+display_limit_s=${DISPLAY_LIMIT_S:-360}
+goal_stall_ms=1000
+goal_memory_ratio=3
+memory_judged_from=$((10 * 1048576))
 starts=10
 idle_ms=5000
 batch_limit_ms=600000
@@ -22,15 +45,25 @@ baseline_caption="Nvx minimal dialog"
 goal_p99_ms=50
 
 "$root/scripts/build.sh" >/dev/null
-bin=$build/bin
 
 work=$(mktemp -d /tmp/nvx-bench-responsiveness.XXXXXX)
+# The bench's own copies, so that a build during a long run changes nothing here.
+bin=$work/bin
+mkdir -p "$bin"
+cp "$build/bin/"{NvxShell.exe,NVX.EXE,minimal_dialog.exe,window_driver.exe,round_trip_probe.exe,start_to_shown.exe} "$bin/"
+if [ -n "${NVX_BENCH_PROGRAM:-}" ]; then
+  cp "$NVX_BENCH_PROGRAM" "$bin/NvxShell.exe"
+fi
 shell_pid=
-cleanup() {
+kill_shell() {
   if [ -n "$shell_pid" ] && kill -0 "$shell_pid" 2>/dev/null; then
     kill "$shell_pid" 2>/dev/null || true
     wait "$shell_pid" 2>/dev/null || true
   fi
+  shell_pid=
+}
+cleanup() {
+  kill_shell
   bench_stop
   rm -rf "$work"
 }
@@ -54,6 +87,122 @@ for i in $(seq 1 "$files"); do
   printf '#scenario\r\nfill %d 4096\r\n' $((megabytes * 1024 * 1024)) >"$scenario"
   dropped+=("$scenario")
 done
+
+# One labelled line of a probe's output, without its label.
+figure() { tr -d '\r' <"$work/$1.out" | sed -n "s/^$2: //p"; }
+
+# The display cases: name, the stand-in's scenario lines.
+declare -A case_scenario=(
+  [tabbed-880k]=$'repeat 20000 Format\\t: MPEG-4\\tProfile\\t: Base\\tSize\\t: 12 KB\\r\\n'
+  [lines-20m]="fill $((20 * 1048576)) 65536"
+  [lines-200m]="fill $((200 * 1048576)) 65536"
+  [lines-300m]="fill $((300 * 1048576)) 65536"
+  [line-100k]='repeat 34133 A7 '
+  [line-300k]='repeat 102400 A7 '
+  [line-5m]='repeat 1747626 A7 '
+  [solid-300k]='repeat 19200 0123456789ABCDEF'
+)
+# What the analyzer writes in each case; the Log text adds about 250 bytes.
+declare -A case_bytes=(
+  [tabbed-880k]=$((20000 * 45)) [lines-20m]=$((20 * 1048576)) [lines-200m]=$((200 * 1048576))
+  [lines-300m]=$((300 * 1048576)) [line-100k]=$((34133 * 3)) [line-300k]=$((102400 * 3))
+  [line-5m]=$((1747626 * 3)) [solid-300k]=$((19200 * 16))
+)
+all_display_cases=(tabbed-880k lines-20m lines-200m lines-300m line-100k line-300k line-5m solid-300k)
+[ "${#display_cases[@]}" -gt 0 ] || display_cases=("${all_display_cases[@]}")
+display_lines=()
+
+# Runs one display case in a fresh program and adds its line to display_lines.
+display_case() {
+  local name=$1 scenario="$work/data/$1.nvx" status=0
+  [ -n "${case_scenario[$name]:-}" ] || fail "no display case '$name'"
+  printf '#scenario\r\n%s\r\n' "${case_scenario[$name]}" >"$scenario"
+  echo "== the finished Log text shown: $name (given up after $display_limit_s s)"
+  (cd "$app" && exec wine ./NvxShell.exe) >"$work/shell.out" 2>&1 &
+  shell_pid=$!
+  driver wait-window 20000 || fail "the window did not appear"
+  driver set-text 101 "-d" || fail "could not set the options"
+  /usr/bin/python3 "$root/tests/e2e/xdnd_drop.py" --window-title "$caption" "$scenario" ||
+    fail "the drop did not finish"
+  driver wait-enabled 102 1 10000 || fail "Run was not enabled after the drop"
+  # The program's own footprint before the batch, so that the growth can be told apart.
+  wine "$bin/round_trip_probe.exe" "$caption" for 10 >"$work/idle-memory.out" ||
+    fail "the idle memory could not be read"
+  wine "$bin/round_trip_probe.exe" "$caption" between 100 "Processing " \
+    "[Number Of Files Processed By NVX" $((display_limit_s * 1000)) >"$work/display.out" \
+    2>"$work/display.err" &
+  local probe=$!
+  for _ in $(seq 1 200); do
+    grep -q watching "$work/display.err" 2>/dev/null && break
+    sleep 0.05
+  done
+  grep -q watching "$work/display.err" || fail "the display probe did not start"
+  local started
+  started=$(date +%s.%N)
+  driver click 102 || fail "Run could not be pressed"
+  wait "$probe" || status=$?
+  local seconds
+  seconds=$(echo "$(date +%s.%N) - $started" | bc)
+  local frozen longest memory
+  frozen=$(figure display "still frozen after")
+  longest=$(figure display "counting held-back sends" | sed -E 's/.*max ([0-9.]+) ms.*/\1/')
+  memory=$(figure display "peak memory")
+  local bytes=${case_bytes[$name]} read_back=
+  if [ "$status" -eq 0 ]; then
+    # The Log text as the box gives it back, for its size (and to see that it is whole).
+    local exit_clicked
+    driver text-to-file 100 "$(windows_path "$work/display.log")" >/dev/null 2>&1 || true
+    read_back=$(wc -c <"$work/display.log" 2>/dev/null || echo 0)
+    exit_clicked=$(date +%s.%N)
+    if driver click 103 wait-gone 60000 >/dev/null 2>&1; then
+      wait "$shell_pid" 2>/dev/null || true
+      shell_pid=
+      printf -v exit_note 'Exit took %.1f s' "$(echo "$(date +%s.%N) - $exit_clicked" | bc)"
+    else
+      exit_note="Exit did not end it within 60 s"
+    fi
+  else
+    exit_note="killed"
+  fi
+  kill_shell
+  local working idle ratio growth verdict_stall verdict_memory
+  working=$(sed -E 's/.*working set ([0-9.]+) MB.*/\1/' <<<"$memory")
+  idle=$(figure idle-memory "peak memory" | sed -E 's/.*working set ([0-9.]+) MB.*/\1/')
+  if [ -n "$frozen" ]; then
+    verdict_stall="still frozen after $frozen (missed)"
+  elif [ -z "$longest" ]; then
+    verdict_stall="no figure (probe: $(tail -n1 "$work/display.err"))"
+  else
+    verdict_stall="$longest ms ($([ "$(echo "$longest <= $goal_stall_ms" | bc)" -eq 1 ] && echo met || echo missed))"
+  fi
+  # Judged on the larger figure, the working set, and on what the batch added to it.
+  if [[ $working =~ ^[0-9.]+$ ]] && [[ $idle =~ ^[0-9.]+$ ]]; then
+    ratio=$(echo "scale=2; $working * 1048576 / $bytes" | bc)
+    growth=$(echo "scale=2; ($working - $idle) * 1048576 / $bytes" | bc)
+    verdict_memory="$memory, idle $idle MB: $ratio x the output, growth $growth x"
+    if [ "$bytes" -lt "$memory_judged_from" ]; then
+      verdict_memory+=" (not judged below 10 MB: a few MB of the program's own dominate)"
+    else
+      verdict_memory+=" ($([ "$(echo "$growth <= $goal_memory_ratio" | bc)" -eq 1 ] && echo met || echo missed))"
+    fi
+  else
+    verdict_memory="$memory"
+  fi
+  display_lines+=("$(printf '%-12s output %s bytes, read back %s; longest not answering from Run to the Log text shown: %s (goal <= %s ms); peak %s (goal <= %s x); Run to shown %.1f s; %s' \
+    "$name" "$bytes" "${read_back:-not}" "$verdict_stall" "$goal_stall_ms" "$verdict_memory" "$goal_memory_ratio" \
+    "$seconds" "$exit_note")")
+  echo "${display_lines[-1]}"
+}
+
+if [ -n "$only_display" ]; then
+  for name in "${display_cases[@]}"; do
+    display_case "$name"
+  done
+  echo
+  echo "machine: $(nproc) cores"
+  printf '%s\n' "${display_lines[@]}"
+  exit 0
+fi
 
 echo "== start to window shown, $starts starts each"
 startup_text=$(wine "$bin/start_to_shown.exe" "$starts" \
@@ -94,8 +243,10 @@ wait "$shell_pid" || status=$?
 shell_pid=
 [ "$status" -eq 0 ] || fail "NvxShell.exe ended with $status"
 
-# One labelled line of a probe's output, without its label.
-figure() { tr -d '\r' <"$work/$1.out" | sed -n "s/^$2: //p"; }
+for name in "${display_cases[@]}"; do
+  display_case "$name"
+done
+
 p99_of() { sed -E 's/.*p99 ([0-9.]+) ms.*/\1/' <<<"$1"; }
 verdict() { [ "$(echo "$(p99_of "$1") < $goal_p99_ms" | bc)" -eq 1 ] && echo met || echo missed; }
 ratio=$(echo "scale=2; ${startup[0]} / ${startup[3]}" | bc)
@@ -115,6 +266,8 @@ echo "WM_NULL round trip from Run until the finished Log text is shown: $held_ba
 echo "longest wait after the last progress text, the window thread putting the finished" \
   "Log text into the box: $(figure batch "longest wait after")"
 printf 'from Run to the finished Log text shown: %.1f s\n' "$batch_seconds"
+echo "the finished Log text shown, per case:"
+printf '  %s\n' "${display_lines[@]}"
 echo "start to window shown (median of $starts): NvxShell ${startup[0]} ms," \
-  "minimal dialog ${startup[3]} ms, ratio $ratio" \
+  "minimal dialog with the same manifest ${startup[3]} ms, ratio $ratio" \
   "(ranges ${startup[1]}-${startup[2]} ms and ${startup[4]}-${startup[5]} ms)"

@@ -5,6 +5,7 @@
 #include "control_ids.h"
 #include "dialog_template.h"
 #include "output_box.h"
+#include "output_view.h"
 #include "select_all_accelerator.h"
 #include "settings_file.h"
 #include "window_events.h"
@@ -79,6 +80,8 @@ HWND CreateMainWindow() {
     for (const ControlSpec& control : kControls) {
         CreateControl(window, font, control);
     }
+    // Any Log text, however large, without holding the window up.
+    AttachOutputView(GetDlgItem(window, IDC_OUTPUT));
     SetFocus(GetDlgItem(window, IDC_RUN));
     return window;
 }

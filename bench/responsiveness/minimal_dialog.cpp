@@ -1,7 +1,8 @@
 // minimal_dialog.exe: the start-up baseline for the main window. It makes its window the way
 // the program does (CreateDialogIndirectParamA on an in-memory template of the same style,
 // size and font) but without controls, settings or accelerators, shows it at once and runs
-// a plain message loop. Its system menu's Close ends it.
+// a plain message loop. It carries the program's manifest (minimal_dialog.rc). Its system
+// menu's Close ends it.
 #include <windows.h>
 
 #include <vector>

@@ -12,10 +12,14 @@
 // the same with the sends that a stall held back counted; the number of sends and the time
 // probed; with "between" also the figures (held-back sends counted) of the sends answered
 // while the control still showed a text other than END's, and the longest wait after those,
-// which holds the showing of END's text. Exit code 0; 1 when the window went away, did not show the
-// texts in time or did not answer; 2 wrong usage; 3 no window with that caption.
+// which holds the showing of END's text. Last, whatever happened, the peak working set and
+// the peak private bytes of the window's process, read from outside. Exit code 0; 1 when the
+// window went away, did not show the texts in time or did not answer; 2 wrong usage; 3 no
+// window with that caption. A window that does not answer within the time left of MS is
+// reported as still frozen after that time, not waited for.
 #include <windows.h>
 #include <mmsystem.h>
+#include <psapi.h>
 
 #include <atomic>
 #include <cstdio>
@@ -30,8 +34,9 @@
 namespace {
 
 constexpr double kIntervalMs = 10;
-// Far above any stall worth reporting, so that the longest one is measured, not cut off.
-constexpr UINT kAnswerTimeoutMs = 600000;
+// Far above any stall worth reporting, so that the longest one is measured, not cut off; a
+// deadline shortens it.
+constexpr double kAnswerTimeoutMs = 600000;
 // How often the control's text is looked at: a short text costs the window microseconds.
 constexpr DWORD kTextCheckMs = 20;
 
@@ -50,6 +55,17 @@ void SleepUntil(double deadlineMs) {
     while (NowMs() < deadlineMs) {
         Sleep(1);
     }
+}
+
+// Every wait for the window ends by this time: a frozen window is reported, not awaited.
+double DeadlineMs = 0;
+
+UINT AnswerTimeoutMs() {
+    double left = kAnswerTimeoutMs;
+    if (DeadlineMs > 0 && DeadlineMs - NowMs() < left) {
+        left = DeadlineMs - NowMs();
+    }
+    return left < 1 ? 1 : static_cast<UINT>(left);
 }
 
 bool Begins(const std::string& text, const std::string& prefix) {
@@ -77,7 +93,7 @@ struct TextWatch {
             // Only the first characters: the finished text may be hundreds of megabytes.
             if (!SendMessageTimeoutA(control, WM_GETTEXT, head.size(),
                                      reinterpret_cast<LPARAM>(head.data()), SMTO_NORMAL,
-                                     kAnswerTimeoutMs, &copied)) {
+                                     AnswerTimeoutMs(), &copied)) {
                 break;
             }
             const std::string text(head.data(), copied);
@@ -102,6 +118,7 @@ struct Probe {
     std::vector<double> answeredAtMs;
     int timedOut = 0;
     double probedMs = 0;
+    double frozenSinceMs = 0;  // when the send that did not come back in time went out
     bool windowGone = false;
 };
 
@@ -117,7 +134,7 @@ Probe ProbeWindow(HWND window, KeepGoing keepGoing) {
         const double sent = NowMs();
         DWORD_PTR result = 0;
         const LRESULT answered =
-            SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, kAnswerTimeoutMs, &result);
+            SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, AnswerTimeoutMs(), &result);
         const double done = NowMs();
         if (!answered) {
             if (!IsWindow(window)) {
@@ -125,6 +142,12 @@ Probe ProbeWindow(HWND window, KeepGoing keepGoing) {
                 break;
             }
             ++probe.timedOut;
+            if (DeadlineMs > 0 && done >= DeadlineMs) {
+                probe.frozenSinceMs = sent;
+                probe.roundTripsMs.push_back(done - sent);
+                probe.answeredAtMs.push_back(done);
+                break;
+            }
         }
         probe.roundTripsMs.push_back(done - sent);
         probe.answeredAtMs.push_back(done);
@@ -143,6 +166,9 @@ int Report(const Probe& probe) {
     std::printf("counting held-back sends: %s\n", FiguresText(FiguresOf(counted)).c_str());
     std::printf("count: %zu sends, %d timed out, over %.1f s\n", probe.roundTripsMs.size(),
                 probe.timedOut, probe.probedMs / 1000.0);
+    if (probe.frozenSinceMs > 0) {
+        std::printf("still frozen after: %.0f s\n", (NowMs() - probe.frozenSinceMs) / 1000.0);
+    }
     if (probe.windowGone) {
         std::fprintf(stderr, "round_trip_probe: the window went away\n");
         return 1;
@@ -199,12 +225,36 @@ int ProbeBetween(HWND window, int controlId, const std::string& start, const std
     }
     watcher.join();
     if (watch.phase != Phase::kAfter) {
+        if (probe.frozenSinceMs > 0) {
+            Report(probe);
+        }
         std::fprintf(stderr, "round_trip_probe: the texts did not appear in time\n");
         return 1;
     }
     const int code = Report(probe);
     ReportAroundEndText(probe, watch.lastOtherTextMs);
     return code;
+}
+
+// Read from outside, as a task manager reads them: the process's own figures may be held up
+// by a busy window thread, these are not.
+void ReportPeakMemory(HWND window) {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    const HANDLE process =
+        OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof counters;
+    if (!process || !GetProcessMemoryInfo(process, &counters, sizeof counters)) {
+        std::printf("peak memory: unknown\n");
+    } else {
+        std::printf("peak memory: working set %.1f MB, private bytes %.1f MB\n",
+                    static_cast<double>(counters.PeakWorkingSetSize) / 1048576.0,
+                    static_cast<double>(counters.PeakPagefileUsage) / 1048576.0);
+    }
+    if (process) {
+        CloseHandle(process);
+    }
 }
 
 int Usage() {
@@ -230,9 +280,13 @@ int main(int argc, char** argv) {
         return 3;
     }
     timeBeginPeriod(1);  // Sleep(1) as short as the system allows
+    if (mode == "between") {
+        DeadlineMs = NowMs() + std::atof(argv[6]);
+    }
     const int code = mode == "for" ? ProbeFor(window, std::atof(argv[3]))
                                    : ProbeBetween(window, std::atoi(argv[3]), argv[4], argv[5],
                                                   std::atof(argv[6]));
     timeEndPeriod(1);
+    ReportPeakMemory(window);
     return code;
 }

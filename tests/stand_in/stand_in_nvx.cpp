@@ -3,6 +3,8 @@
 // (first line "#scenario") it does what the file's lines say instead, one verb a line:
 //   out TEXT | err TEXT    write TEXT to stdout | stderr (escapes \r \n \t \0 \\ \xHH)
 //   fill BYTES [CHUNK]     write BYTES bytes of text lines to stdout, CHUNK bytes a write
+//   repeat COUNT TEXT      write TEXT (escapes as for out) COUNT times to stdout, in writes
+//                          of about 64 KiB
 //   cmdline | cwd          write the raw command line | the current directory, then CR LF
 //   sleep MS | hang        sleep MS milliseconds | for ever, output still open
 //   close                  close stdout and stderr, then go on
@@ -46,6 +48,22 @@ void Fill(unsigned long long total, unsigned long chunk) {
     }
 }
 
+void Repeat(unsigned long long count, const std::string& text) {
+    if (text.empty()) {
+        return;
+    }
+    const size_t perWrite = text.size() >= 65536 ? 1 : 65536 / text.size();
+    std::string block;
+    for (size_t i = 0; i < perWrite; ++i) {
+        block += text;
+    }
+    while (count > 0) {
+        const unsigned long long now = count < perWrite ? count : perWrite;
+        Write(STD_OUTPUT_HANDLE, block.substr(0, static_cast<size_t>(now) * text.size()));
+        count -= now;
+    }
+}
+
 void Spawn(const std::string& scenario) {
     char self[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, self, MAX_PATH);
@@ -81,6 +99,10 @@ int RunScenario(std::ifstream& file) {
             const unsigned long long total = std::strtoull(rest.c_str(), &end, 0);
             const unsigned long chunk = std::strtoul(end, nullptr, 0);
             Fill(total, chunk ? chunk : 4096);
+        } else if (verb == "repeat") {
+            const size_t blank2 = rest.find(' ');
+            const std::string text = blank2 == std::string::npos ? "" : rest.substr(blank2 + 1);
+            Repeat(std::strtoull(rest.c_str(), nullptr, 0), UnescapeBytes(text));
         } else if (verb == "cmdline") {
             Write(STD_OUTPUT_HANDLE, std::string(GetCommandLineA()) + "\r\n");
         } else if (verb == "cwd") {

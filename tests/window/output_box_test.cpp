@@ -1,0 +1,365 @@
+// The output box with the Log text of a real batch: read back whole through WM_GETTEXT and
+// through Ctrl+A and Copy, for small texts and for the large ones the box shows in pages,
+// and the pages following the scroll bar.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "control_ids.h"
+#include "main_window_fixture.h"
+#include "output_view.h"
+#include "shared_state.h"
+#include "test_files.h"
+
+namespace {
+
+const std::string kSeparator(80, '=');
+
+// The analyzer's output, after line ends are normalised and OEM text made ANSI, as the
+// Log text holds it.
+std::string AsLogged(std::string output) {
+    std::string ends;
+    for (size_t i = 0; i < output.size(); ++i) {
+        ends += output[i];
+        if (output[i] == '\r' && (i + 1 == output.size() || output[i + 1] != '\n')) {
+            ends += '\n';
+        }
+    }
+    OemToCharBuffA(ends.data(), &ends[0], static_cast<DWORD>(ends.size()));
+    return ends;
+}
+
+std::string LogOfOneRun(const std::string& output) {
+    return "[Number Of Files Processed By NVX = 1]\r\n\r\n" + kSeparator + "\r\n\r\n" +
+           AsLogged(output) + "\r\n[NVX Exit Code = 0]\r\n\r\n" + kSeparator + "\r\n\r\n";
+}
+
+std::string ClipboardText(HWND owner) {
+    std::string text;
+    if (!OpenClipboard(owner)) {
+        return "(the clipboard could not be opened)";
+    }
+    if (HANDLE data = GetClipboardData(CF_TEXT)) {
+        if (const char* bytes = static_cast<const char*>(GlobalLock(data))) {
+            text = bytes;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+// So that a copy that failed cannot pass on what an earlier test left.
+void EmptyTheClipboard(HWND owner) {
+    ASSERT_TRUE(OpenClipboard(owner));
+    EmptyClipboard();
+    CloseClipboard();
+}
+
+std::pair<DWORD, DWORD> Selection(HWND edit) {
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return {start, end};
+}
+
+// One row of the control's own text, as EM_GETLINE gives it.
+std::string Row(HWND edit, LRESULT line) {
+    std::vector<char> buffer(4096);
+    *reinterpret_cast<WORD*>(buffer.data()) = static_cast<WORD>(buffer.size() - 1);
+    const LRESULT copied = SendMessageA(edit, EM_GETLINE, static_cast<WPARAM>(line),
+                                        reinterpret_cast<LPARAM>(buffer.data()));
+    return std::string(buffer.data(), copied > 0 ? static_cast<size_t>(copied) : 0);
+}
+
+// Moves the mouse as the user does, in absolute screen pixels.
+void MouseTo(int x, int y, DWORD buttons = 0) {
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttons;
+    SendInput(1, &input, sizeof input);
+}
+
+// The numbered output of the paging tests: "line 00001 of the numbered output" and on.
+std::vector<std::string> NumberedScenario(int lines, std::string& output) {
+    std::vector<std::string> scenario;
+    for (int i = 1; i <= lines; ++i) {
+        char line[64];
+        std::snprintf(line, sizeof line, "line %05d of the numbered output", i);
+        scenario.push_back(std::string("out ") + line + "\\r\\n");
+        output += std::string(line) + "\r\n";
+    }
+    return scenario;
+}
+
+int NumberOf(const std::string& row) {
+    return row.rfind("line ", 0) == 0 ? std::atoi(row.c_str() + 5) : 0;
+}
+
+class OutputBox : public MainWindowTest {
+  protected:
+    // Runs the stand-in on the scenario and waits until the box shows the Log text.
+    void RunScenario(const std::vector<std::string>& lines) {
+        const std::string scenario = WriteScenario(folder_, "output.scn", lines);
+        Drop({Widen(scenario)});
+        SetWindowTextA(Control(IDC_OPTIONS), "-d");
+        RunBatchToEnd();
+    }
+
+    TempFolder folder_{"nvx output box"};
+};
+
+// Every kind of line end the Log text can hold, bytes above 0x7F and a line too long to wrap
+// quickly: in a small text and in texts the box shows in pages.
+const char kLineEnds[] = "CR LF\r\nlone LF\nlone CR\rafter it\r\n\xFF\xFE\xE9 high bytes\r\n";
+
+struct ReadBackCase {
+    const char* what;
+    std::vector<std::string> scenario;
+    std::string output;
+    bool paged;
+};
+
+std::vector<ReadBackCase> ReadBackCases() {
+    std::string longLine;
+    for (int i = 0; i < 40000; ++i) {
+        longLine += "A7 ";
+    }
+    std::string manyLines;
+    for (int i = 0; i < 3000; ++i) {
+        manyLines += "0123456789abcdefghijklmnopqrstuvwxyz\r\n";
+    }
+    return {
+        {"small",
+         {"out CR LF\\r\\nlone LF\\nlone CR\\rafter it\\r\\n\\xFF\\xFE\\xE9 high bytes\\r\\n"},
+         kLineEnds,
+         false},
+        {"a long line",
+         {"out CR LF\\r\\nlone LF\\nlone CR\\rafter it\\r\\n\\xFF\\xFE\\xE9 high bytes\\r\\n",
+          "repeat 40000 A7 ", "out \\r\\nafter the long line\\r"},
+         kLineEnds + longLine + "\r\nafter the long line\r",
+         true},
+        {"many lines",
+         {"repeat 3000 0123456789abcdefghijklmnopqrstuvwxyz\\r\\n",
+          "out CR LF\\r\\nlone LF\\nlone CR\\rafter it\\r\\n\\xFF\\xFE\\xE9 high bytes\\r\\n"},
+         manyLines + kLineEnds,
+         true},
+    };
+}
+
+}  // namespace
+
+TEST_F(OutputBox, GivesBackTheWholeLogTextByteForByte) {
+    for (const ReadBackCase& c : ReadBackCases()) {
+        SCOPED_TRACE(c.what);
+        RunScenario(c.scenario);
+        const std::string expected = LogOfOneRun(c.output);
+        const HWND box = Control(IDC_OUTPUT);
+        EXPECT_EQ(OutputViewIsPaged(box), c.paged);
+        EXPECT_EQ(static_cast<size_t>(GetWindowTextLengthA(box)), expected.size());
+        const std::string text = Text(IDC_OUTPUT);
+        EXPECT_TRUE(text == expected)
+            << "read back " << text.size() << " bytes, expected " << expected.size();
+
+        // Ctrl+A as the keyboard types it, then the control's Copy.
+        SetFocus(Control(IDC_OPTIONS));
+        PostMessageA(Control(IDC_OPTIONS), WM_CHAR, 1, 0);
+        Pump();
+        EXPECT_EQ(Selection(box), std::make_pair(DWORD{0}, static_cast<DWORD>(expected.size())));
+        EmptyTheClipboard(Window());
+        SendMessageA(box, WM_COPY, 0, 0);
+        const std::string copied = ClipboardText(Window());
+        EXPECT_TRUE(copied == expected)
+            << "copied " << copied.size() << " bytes, expected " << expected.size();
+    }
+}
+
+TEST_F(OutputBox, SmallTextsStayWholeInTheControl) {
+    RunScenario({"out one\\r\\ntwo\\r\\n"});
+    const HWND box = Control(IDC_OUTPUT);
+    EXPECT_FALSE(OutputViewIsPaged(box));
+    // The control's own rows: all of the text is in it.
+    const LRESULT rows = SendMessageA(box, EM_GETLINECOUNT, 0, 0);
+    std::string joined;
+    for (LRESULT row = 0; row < rows; ++row) {
+        joined += Row(box, row) + (row + 1 < rows ? "\r\n" : "");
+    }
+    EXPECT_EQ(joined, Text(IDC_OUTPUT));
+}
+
+TEST_F(OutputBox, PagedBoxScrollsToBothEndsAndCopiesWhatTheUserSelects) {
+    // Lines that name their number, so that each row tells where in the text it stands.
+    std::string output;
+    constexpr int kLines = 4000;  // about 200 KB: many pages
+    RunScenario(NumberedScenario(kLines, output));
+    const std::string expected = LogOfOneRun(output);
+    const HWND box = Control(IDC_OUTPUT);
+    ASSERT_TRUE(OutputViewIsPaged(box));
+    ASSERT_TRUE(Text(IDC_OUTPUT) == expected);
+
+    const auto firstRow = [&] { return Row(box, SendMessageA(box, EM_GETFIRSTVISIBLELINE, 0, 0)); };
+    const auto numberOf = NumberOf;
+    EXPECT_EQ(firstRow(), "[Number Of Files Processed By NVX = 1]");
+
+    // Page by page to the end: the rows go on without a gap or a jump back.
+    int previous = 0;
+    int pages = 0;
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    for (; pages < 2000; ++pages) {
+        SendMessageA(box, WM_VSCROLL, SB_PAGEDOWN, 0);
+        const int number = numberOf(firstRow());
+        if (number == 0) {
+            break;  // the trailer after the last line
+        }
+        ASSERT_GE(number, previous) << "after " << pages << " pages";
+        ASSERT_LE(number, previous + 100) << "after " << pages << " pages";
+        previous = number;
+        GetScrollInfo(box, SB_VERT, &info);
+        EXPECT_LE(static_cast<UINT>(info.nPos), static_cast<UINT>(info.nMax));
+    }
+    EXPECT_GT(previous, kLines - 100);
+    GetScrollInfo(box, SB_VERT, &info);
+    EXPECT_GT(info.nPos + static_cast<int>(info.nPage), info.nMax * 9 / 10);
+
+    SendMessageA(box, WM_VSCROLL, SB_TOP, 0);
+    EXPECT_EQ(firstRow(), "[Number Of Files Processed By NVX = 1]");
+    SendMessageA(box, WM_VSCROLL, SB_BOTTOM, 0);
+    const LRESULT rows = SendMessageA(box, EM_GETLINECOUNT, 0, 0);
+    EXPECT_EQ(Row(box, rows - 3), kSeparator);  // then the empty line and the empty last row
+
+    // Into the middle, then a selection made with the mouse over three rows.
+    SendMessageA(box, WM_VSCROLL, SB_TOP, 0);
+    for (int i = 0; i < pages / 2; ++i) {
+        SendMessageA(box, WM_VSCROLL, SB_PAGEDOWN, 0);
+    }
+    const std::string top = firstRow();
+    ASSERT_GT(numberOf(top), 100);
+    const LRESULT topLine = SendMessageA(box, EM_GETFIRSTVISIBLELINE, 0, 0);
+    const LRESULT startChar = SendMessageA(box, EM_LINEINDEX, topLine, 0);
+    const LRESULT endChar = SendMessageA(box, EM_LINEINDEX, topLine + 3, 0);
+    const LRESULT startPoint = SendMessageA(box, EM_POSFROMCHAR, startChar, 0);
+    const LRESULT endPoint = SendMessageA(box, EM_POSFROMCHAR, endChar, 0);
+    SendMessageA(box, WM_LBUTTONDOWN, MK_LBUTTON, startPoint);
+    SendMessageA(box, WM_MOUSEMOVE, MK_LBUTTON, endPoint);
+    SendMessageA(box, WM_LBUTTONUP, 0, endPoint);
+    const std::pair<DWORD, DWORD> selected = Selection(box);
+    const std::string threeRows =
+        top + "\r\n" + Row(box, topLine + 1) + "\r\n" + Row(box, topLine + 2) + "\r\n";
+    ASSERT_LT(selected.first, selected.second);
+    EXPECT_EQ(expected.substr(selected.first, selected.second - selected.first), threeRows);
+    EmptyTheClipboard(Window());
+    SendMessageA(box, WM_COPY, 0, 0);
+    EXPECT_EQ(ClipboardText(Window()), threeRows);
+}
+
+TEST_F(OutputBox, RowsOfALongLineFitTheBoxAndTheTextStaysWhole) {
+    RunScenario({"repeat 100000 A7 "});
+    const HWND box = Control(IDC_OUTPUT);
+    ASSERT_TRUE(OutputViewIsPaged(box));
+    RECT rect = {};
+    SendMessageA(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&rect));
+    HDC dc = GetDC(box);
+    HGDIOBJ previous =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(box, WM_GETFONT, 0, 0)));
+    const LRESULT rows = SendMessageA(box, EM_GETLINECOUNT, 0, 0);
+    EXPECT_GT(rows, 20);
+    for (LRESULT line = 0; line < rows; ++line) {
+        const std::string row = Row(box, line);
+        SIZE size = {};
+        GetTextExtentPoint32A(dc, row.data(), static_cast<int>(row.size()), &size);
+        // A row may end in the blank after which it was cut.
+        EXPECT_LE(size.cx, rect.right - rect.left + 8) << line << ": " << row;
+    }
+    SelectObject(dc, previous);
+    ReleaseDC(box, dc);
+    EXPECT_EQ(Text(IDC_OUTPUT).size(), LogOfOneRun(std::string(300000, ' ')).size());
+}
+
+TEST_F(OutputBox, DraggingTheThumbShowsThatShareOfTheWholeText) {
+    std::string output;
+    constexpr int kLines = 4000;
+    RunScenario(NumberedScenario(kLines, output));
+    const HWND box = Control(IDC_OUTPUT);
+    ASSERT_TRUE(OutputViewIsPaged(box));
+    SetForegroundWindow(Window());
+    Pump();
+
+    SCROLLBARINFO bar = {};
+    bar.cbSize = sizeof bar;
+    ASSERT_TRUE(GetScrollBarInfo(box, OBJID_VSCROLL, &bar));
+    const int x = (bar.rcScrollBar.left + bar.rcScrollBar.right) / 2;
+    const int thumb = bar.rcScrollBar.top + (bar.xyThumbTop + bar.xyThumbBottom) / 2;
+    const int track = bar.rcScrollBar.bottom - bar.rcScrollBar.top - 2 * bar.dxyLineButton;
+    // Down on the thumb, three quarters of the track down in steps, release.
+    MouseTo(x, thumb);
+    MouseTo(x, thumb, MOUSEEVENTF_LEFTDOWN);
+    for (int step = 1; step <= 10; ++step) {
+        MouseTo(x, thumb + track * 3 / 4 * step / 10);
+    }
+    MouseTo(x, thumb + track * 3 / 4, MOUSEEVENTF_LEFTUP);
+    const auto firstNumber = [&] {
+        return NumberOf(Row(box, SendMessageA(box, EM_GETFIRSTVISIBLELINE, 0, 0)));
+    };
+    EXPECT_TRUE(PumpUntil([&] { return firstNumber() > kLines / 2; }, 10000))
+        << "the first row shows line " << firstNumber();
+    // About three quarters into the text (the header and the trailer are a few lines).
+    EXPECT_GT(firstNumber(), kLines * 6 / 10);
+    EXPECT_LT(firstNumber(), kLines * 9 / 10);
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    GetScrollInfo(box, SB_VERT, &info);
+    EXPECT_GT(info.nPos, info.nMax * 6 / 10);
+    EXPECT_LT(info.nPos, info.nMax * 9 / 10);
+}
+
+TEST_F(OutputBox, CtrlCInThePagedBoxCopiesTheWholeSelection) {
+    std::string output;
+    RunScenario(NumberedScenario(4000, output));
+    const HWND box = Control(IDC_OUTPUT);
+    ASSERT_TRUE(OutputViewIsPaged(box));
+    SendMessageA(box, EM_SETSEL, 100, 150000);  // well beyond the pages the control holds
+    SetFocus(box);
+    EmptyTheClipboard(Window());
+    PostMessageA(box, WM_CHAR, 3, 0);  // what Ctrl+C types
+    Pump();
+    EXPECT_EQ(ClipboardText(Window()), Text(IDC_OUTPUT).substr(100, 150000 - 100));
+}
+
+TEST_F(OutputBox, ContextMenuSelectAllAndCopyTakeTheWholePagedText) {
+    std::string output;
+    RunScenario(NumberedScenario(4000, output));
+    const HWND box = Control(IDC_OUTPUT);
+    ASSERT_TRUE(OutputViewIsPaged(box));
+    SetForegroundWindow(Window());
+    SetFocus(box);
+    Pump();
+    RECT rect = {};
+    GetWindowRect(box, &rect);
+    const LPARAM where = MAKELPARAM(rect.left + 40, rect.top + 40);
+    // The menu's own loop takes the key that picks an item by its underlined letter.
+    const auto pickFromMenu = [&](WORD key) {
+        INPUT keys[2] = {};
+        keys[0].type = keys[1].type = INPUT_KEYBOARD;
+        keys[0].ki.wVk = keys[1].ki.wVk = key;
+        keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        ASSERT_EQ(SendInput(2, keys, sizeof(INPUT)), 2u);
+        SendMessageA(box, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(box), where);
+        Pump();
+    };
+    EmptyTheClipboard(Window());
+    pickFromMenu('A');  // Select All
+    EXPECT_EQ(Selection(box),
+              std::make_pair(DWORD{0}, static_cast<DWORD>(Text(IDC_OUTPUT).size())));
+    pickFromMenu('C');  // Copy
+    EXPECT_TRUE(ClipboardText(Window()) == Text(IDC_OUTPUT));
+}

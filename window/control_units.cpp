@@ -1,0 +1,36 @@
+#include "control_units.h"
+
+#include <algorithm>
+
+bool CodePageIsSingleByte(UINT codePage) {
+    CPINFO info = {};
+    return GetCPInfo(codePage, &info) && info.MaxCharSize == 1;
+}
+
+size_t UnitsOfBytes(const std::string& text, size_t bytes, UINT codePage) {
+    bytes = std::min(bytes, text.size());
+    if (bytes == 0 || CodePageIsSingleByte(codePage)) {
+        return bytes;
+    }
+    return static_cast<size_t>(
+        MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(bytes), nullptr, 0));
+}
+
+size_t BytesOfUnits(const std::string& text, size_t units, UINT codePage) {
+    if (CodePageIsSingleByte(codePage)) {
+        return std::min(units, text.size());
+    }
+    // The first prefix that makes more: a prefix that ends inside a character already counts
+    // that character, so only the one before it ends where the last character does.
+    size_t low = 0;
+    size_t high = text.size() + 1;
+    while (low < high) {
+        const size_t middle = (low + high) / 2;
+        if (middle <= text.size() && UnitsOfBytes(text, middle, codePage) <= units) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return low - 1;
+}
