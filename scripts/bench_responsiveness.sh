@@ -17,7 +17,6 @@ megabytes=${2:-50}
 starts=10
 idle_ms=5000
 batch_limit_ms=600000
-caption="Nolvex Analyzer (GUI Shell) v1.0.9"
 baseline_caption="Nvx minimal dialog"
 goal_p99_ms=50
 
@@ -31,19 +30,19 @@ cleanup() {
     kill "$shell_pid" 2>/dev/null || true
     wait "$shell_pid" 2>/dev/null || true
   fi
-  bench_stop
+  wine_env_stop
   rm -rf "$work"
 }
-source "$root/scripts/wine_bench.sh"
+source "$root/scripts/wine_env.sh"
+source "$root/tests/e2e/window_helpers.sh"
+helpers_bin=$bin
 trap cleanup EXIT
-bench_start "$build"
+wine_env_start "$build" bench
 
 fail() {
   echo "bench_responsiveness: $*" >&2
   exit 1
 }
-driver() { wine "$bin/window_driver.exe" "$caption" "$@"; }
-windows_path() { local path="Z:$1"; printf '%s' "${path//\//\\}"; }
 
 app=$work/app
 mkdir -p "$app" "$work/data"
@@ -57,7 +56,7 @@ done
 
 echo "== start to window shown, $starts starts each"
 startup_text=$(wine "$bin/start_to_shown.exe" "$starts" \
-  "$caption" "$(windows_path "$app/NvxShell.exe")" \
+  "$CAPTION" "$(windows_path "$app/NvxShell.exe")" \
   "$baseline_caption" "$(windows_path "$app/minimal_dialog.exe")") ||
   fail "start_to_shown.exe failed"
 read -r -a startup <<<"$(tr -d '\r' <<<"$startup_text" | tr '\n' ' ')"
@@ -67,15 +66,15 @@ echo "== WM_NULL round trips with the window idle, for $((idle_ms / 1000)) s"
 (cd "$app" && exec wine ./NvxShell.exe) >"$work/shell.out" 2>&1 &
 shell_pid=$!
 driver wait-window 20000 || fail "the window did not appear"
-wine "$bin/round_trip_probe.exe" "$caption" for "$idle_ms" >"$work/idle.out" ||
+wine "$bin/round_trip_probe.exe" "$CAPTION" for "$idle_ms" >"$work/idle.out" ||
   fail "the idle probe failed"
 
 echo "== WM_NULL round trips during a batch of $files files x $megabytes MB, one run each"
-driver set-text 101 "-d" || fail "could not set the options"
-/usr/bin/python3 "$root/tests/e2e/xdnd_drop.py" --window-title "$caption" "${dropped[@]}" ||
+driver set-text "$ID_OPTIONS" "-d" || fail "could not set the options"
+drop_on_window "${dropped[@]}" ||
   fail "the drop did not finish"
-driver wait-enabled 102 1 10000 || fail "Run was not enabled after the drop"
-wine "$bin/round_trip_probe.exe" "$caption" between 100 "Processing " \
+driver wait-enabled "$ID_RUN" 1 10000 || fail "Run was not enabled after the drop"
+wine "$bin/round_trip_probe.exe" "$CAPTION" between 100 "Processing " \
   "[Number Of Files Processed By NVX" "$batch_limit_ms" >"$work/batch.out" 2>"$work/batch.err" &
 probe_pid=$!
 for _ in $(seq 1 200); do
@@ -84,11 +83,11 @@ for _ in $(seq 1 200); do
 done
 grep -q watching "$work/batch.err" || fail "the batch probe did not start"
 batch_started=$(date +%s.%N)
-driver click 102 || fail "Run could not be pressed"
+driver click "$ID_RUN" || fail "Run could not be pressed"
 wait "$probe_pid" || fail "the batch probe failed: $(cat "$work/batch.err")"
 batch_seconds=$(echo "$(date +%s.%N) - $batch_started" | bc)
 
-driver click 103 wait-gone 60000 || fail "Exit did not close the window"
+driver click "$ID_EXIT" wait-gone 60000 || fail "Exit did not close the window"
 status=0
 wait "$shell_pid" || status=$?
 shell_pid=

@@ -13,8 +13,10 @@ bin=$1
 drop_tool=$2
 : "${DISPLAY:?needs the bench display (run through scripts/test.sh)}"
 : "${WINEPREFIX:?needs the bench Wine prefix (run through scripts/test.sh)}"
-# shellcheck source=wine_text.sh
-source "$(dirname "$0")/wine_text.sh"
+# shellcheck source=window_helpers.sh
+source "$(dirname "$0")/window_helpers.sh"
+helpers_bin=$bin
+helpers_drop_tool=$drop_tool
 
 caption="Nvx drop target probe"
 min_width=320  # the probe's own minimum width
@@ -46,8 +48,8 @@ fail() {
   exit 1
 }
 
-driver() { wine "$bin/window_driver.exe" "$caption" "$@"; }
-drop() { /usr/bin/python3 "$drop_tool" "$@"; }  # Debian's python3 has python3-xlib
+driver() { driver_for "$caption" "$@"; }
+drop() { xdnd_drop "$@"; }
 
 start_probe() {
   rm -f "$log"
@@ -127,7 +129,7 @@ status=0
 driver text 999 2>/dev/null || status=$?
 [ "$status" -eq 4 ] || fail "an unknown control id gave $status, not 4"
 status=0
-wine "$bin/window_driver.exe" "$(tr '[:upper:]' '[:lower:]' <<<"$caption")" rect 2>/dev/null ||
+driver_for "$(tr '[:upper:]' '[:lower:]' <<<"$caption")" rect 2>/dev/null ||
   status=$?
 [ "$status" -eq 3 ] || fail "a caption in other letter case gave $status, not 3"
 
