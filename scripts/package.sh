@@ -7,6 +7,9 @@
 # sources give the same bytes on any machine (no link time stamps, no build folders in the
 # programs, fixed dates and order in the zip; the date is the last commit's, or
 # SOURCE_DATE_EPOCH when set).
+# The builds run without SOURCE_DATE_EPOCH: Debian's MinGW-w64 linker would take it as the
+# link time stamp, which would hide a missing --no-insert-timestamp from the test that
+# compares two builds.
 #   NVX_PACKAGE_BUILD=folder   where the two release builds go (build/package)
 #   NVX_DIST=folder            where the archives go (dist)
 set -euo pipefail
@@ -33,8 +36,8 @@ for target in win64:mingw-w64-x86_64.cmake win32:mingw-w64-i686.cmake; do
   toolchain=${target#*:}
   build="$package_build/$arch"
   # Only the product: the program and the demo analyzer, without the tests.
-  NVX_BUILD_DIR=$build NVX_TOOLCHAIN=$toolchain NVX_CONFIGURE=-DBUILD_TESTING=OFF \
-    "$root/scripts/build.sh" --target NvxShell demo_nvx >/dev/null
+  env -u SOURCE_DATE_EPOCH NVX_BUILD_DIR="$build" NVX_TOOLCHAIN="$toolchain" \
+    NVX_CONFIGURE=-DBUILD_TESTING=OFF "$root/scripts/build.sh" --target NvxShell demo_nvx >/dev/null
 
   step_begin "package: $arch archives into $dist"
   name="NvxShell-$NVX_VERSION-$arch"
