@@ -16,9 +16,11 @@ file(GLOB gcc_folders LIST_DIRECTORIES true /usr/lib/gcc/${MINGW_PREFIX}/*-posix
 list(SORT gcc_folders COMPARE NATURAL ORDER DESCENDING)
 list(GET gcc_folders 0 gcc_folder)
 set(libstdcxx ${gcc_folder}/include/c++)
-set(CMAKE_CXX_FLAGS_INIT
-    "-nostdinc++ -isystem ${libstdcxx} -isystem ${libstdcxx}/${MINGW_PREFIX} -isystem ${libstdcxx}/backward")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-L${gcc_folder}")
+set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES
+    ${libstdcxx} ${libstdcxx}/${MINGW_PREFIX} ${libstdcxx}/backward)
+# -pthread puts winpthreads into the driver's own group with libgcc, whose thread-local
+# emulation needs it too.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-L${gcc_folder} -pthread")
 set(CMAKE_CXX_STANDARD_LIBRARIES "-lstdc++ -lwinpthread")
 
 set(CMAKE_FIND_ROOT_PATH /usr/${MINGW_PREFIX})

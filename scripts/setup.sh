@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need, when they are missing.
 # Idempotent, and quiet when nothing is missing; safe to run on every build.
-#   scripts/setup.sh [win32] [clang]   also the 32-bit cross-compiler / clang for the target
+#   scripts/setup.sh [win32] [clang] [wine32]   also the 32-bit cross-compiler, clang for the
+#                                               target, 32-bit Wine (adds the i386 architecture)
 # Installing needs root or sudo and the package network (apt's configured sources).
 set -euo pipefail
 # shellcheck source=steps.sh
@@ -23,8 +24,9 @@ for group in "$@"; do
   case $group in
     win32) packages+=(g++-mingw-w64-i686-posix) ;;  # cross-compiler for 32-bit Windows
     clang) packages+=(clang) ;;                     # a second compiler for the same target
+    wine32) packages+=(wine32:i386) ;;              # runs the 32-bit build's tests
     *)
-      echo "usage: scripts/setup.sh [win32] [clang]" >&2
+      echo "usage: scripts/setup.sh [win32] [clang] [wine32]" >&2
       exit 2
       ;;
   esac
@@ -47,12 +49,17 @@ if [ "$(id -u)" -ne 0 ]; then
   fi
   sudo="sudo"
 fi
-# On a new Debian machine the whole set is about 390 packages (Wine, the cross-compiler,
-# fonts, X libraries): about 430 MB to download and 2.1 GB on disk, a few minutes.
 echo "setup: missing ${#missing[@]} of the packages this needs: ${missing[*]}" >&2
-echo "setup: installing them with apt-get${sudo:+ through sudo} from the package network;" \
-  "on a new machine with their dependencies that is about 390 packages," \
-  "430 MB to download and 2.1 GB on disk, a few minutes" >&2
+echo "setup: installing them with apt-get${sudo:+ through sudo}, from the package network" >&2
+if [[ " ${missing[*]} " == *" wine "* ]]; then
+  # Measured on a new minimal Debian bookworm: Wine, the cross-compiler, fonts, X libraries.
+  echo "setup: on a new machine that is about 390 packages with their dependencies:" \
+    "about 430 MB to download, 2.1 GB on disk, a few minutes" >&2
+fi
+if [[ " ${missing[*]} " == *:i386\ * ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  echo "setup: adding the i386 architecture for 32-bit Wine (dpkg --add-architecture i386)" >&2
+  $sudo dpkg --add-architecture i386
+fi
 step_begin "setup: reading the package lists (apt-get update)"
 $sudo apt-get update -qq
 step_end
