@@ -35,6 +35,7 @@ cleanup() {
 }
 source "$root/scripts/wine_env.sh"
 source "$root/tests/e2e/window_helpers.sh"
+# shellcheck disable=SC2034  # read by window_helpers.sh
 helpers_bin=$bin
 trap cleanup EXIT
 wine_env_start "$build" bench

@@ -14,6 +14,7 @@ build=${NVX_BUILD_DIR:-$root/build}
 source "$root/scripts/wine_env.sh"
 # shellcheck source=../tests/e2e/window_helpers.sh
 source "$root/tests/e2e/window_helpers.sh"
+# shellcheck disable=SC2034  # read by window_helpers.sh
 helpers_bin=$build/bin
 
 "$root/scripts/setup.sh"

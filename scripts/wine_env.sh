@@ -41,8 +41,8 @@ wine_env_prepare_prefix() {
   fi
   step_begin "wine: making a prefix in $WINEPREFIX"
   rm -rf "$WINEPREFIX"
-  DISPLAY= wineboot -i >/dev/null 2>&1 9>&-
-  DISPLAY= wineserver -w 9>&-
+  DISPLAY='' wineboot -i >/dev/null 2>&1 9>&-
+  DISPLAY='' wineserver -w 9>&-
   # Without Wine's own fonts the caption buttons and Tahoma are missing.
   cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
   local regfile="$WINEPREFIX.reg"
@@ -56,8 +56,8 @@ REGEDIT4
 "Managed"="$managed"
 "Decorated"="Y"
 REG
-  DISPLAY= wine regedit /S "$regfile" >/dev/null 2>&1 9>&-
-  DISPLAY= wineserver -w 9>&-
+  DISPLAY='' wine regedit /S "$regfile" >/dev/null 2>&1 9>&-
+  DISPLAY='' wineserver -w 9>&-
   rm -f "$regfile"
   touch "$WINEPREFIX/.nvx-ready"
   step_end
@@ -79,7 +79,8 @@ wine_env_start_display() {
     fi
     sleep 0.1
   done
-  export DISPLAY=":$(head -n1 "$displayfile")"
+  DISPLAY=":$(head -n1 "$displayfile")"
+  export DISPLAY
   rm -f "$displayfile"
 }
 
