@@ -13,4 +13,4 @@ trap wine_env_stop EXIT
 wine_env_start "$build" bench
 
 echo "bench: $(nproc) cores on this machine"
-wine "$build/bin/capture_bench.exe"
+wine "$build/bin/capture_bench.exe" "$@"
