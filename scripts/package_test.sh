@@ -22,10 +22,11 @@ fail() {
 export SOURCE_DATE_EPOCH
 SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 315532800)
 
-# The second source tree: the files git knows (with their changes in the work tree), elsewhere.
+# The second source tree: the work tree without its build folders, elsewhere.
 copy="$work/another machine/source"
 mkdir -p "$copy"
-(cd "$root" && git ls-files -z | xargs -0 cp --parents -t "$copy")
+(cd "$root" && tar -cf - --exclude=./.git --exclude='./build*' --exclude=./dist .) |
+  (cd "$copy" && tar -xf -)
 
 step_begin "package test: first build"
 NVX_PACKAGE_BUILD="$work/first build" NVX_DIST="$work/first" "$root/scripts/package.sh" >/dev/null
