@@ -17,6 +17,8 @@ megabytes=${2:-50}
 starts=10
 idle_ms=5000
 batch_limit_ms=600000
+source "$root/tests/e2e/window_helpers.sh"
+caption=$CAPTION
 baseline_caption="Nvx minimal dialog"
 goal_p99_ms=50
 
@@ -34,9 +36,6 @@ cleanup() {
   rm -rf "$work"
 }
 source "$root/scripts/wine_env.sh"
-source "$root/tests/e2e/window_helpers.sh"
-# shellcheck disable=SC2034  # read by window_helpers.sh
-helpers_bin=$bin
 trap cleanup EXIT
 wine_env_start "$build" bench
 
@@ -44,6 +43,8 @@ fail() {
   echo "bench_responsiveness: $*" >&2
   exit 1
 }
+# shellcheck disable=SC2034  # read by window_helpers.sh
+helpers_bin=$bin
 
 app=$work/app
 mkdir -p "$app" "$work/data"
@@ -57,7 +58,7 @@ done
 
 echo "== start to window shown, $starts starts each"
 startup_text=$(wine "$bin/start_to_shown.exe" "$starts" \
-  "$CAPTION" "$(windows_path "$app/NvxShell.exe")" \
+  "$caption" "$(windows_path "$app/NvxShell.exe")" \
   "$baseline_caption" "$(windows_path "$app/minimal_dialog.exe")") ||
   fail "start_to_shown.exe failed"
 read -r -a startup <<<"$(tr -d '\r' <<<"$startup_text" | tr '\n' ' ')"
@@ -67,15 +68,15 @@ echo "== WM_NULL round trips with the window idle, for $((idle_ms / 1000)) s"
 (cd "$app" && exec wine ./NvxShell.exe) >"$work/shell.out" 2>&1 &
 shell_pid=$!
 driver wait-window 20000 || fail "the window did not appear"
-wine "$bin/round_trip_probe.exe" "$CAPTION" for "$idle_ms" >"$work/idle.out" ||
+wine "$bin/round_trip_probe.exe" "$caption" for "$idle_ms" >"$work/idle.out" ||
   fail "the idle probe failed"
 
 echo "== WM_NULL round trips during a batch of $files files x $megabytes MB, one run each"
-driver set-text "$ID_OPTIONS" "-d" || fail "could not set the options"
-drop_on_window "${dropped[@]}" ||
+driver set-text 101 "-d" || fail "could not set the options"
+/usr/bin/python3 "$root/tests/e2e/xdnd_drop.py" --window-title "$caption" "${dropped[@]}" ||
   fail "the drop did not finish"
-driver wait-enabled "$ID_RUN" 1 10000 || fail "Run was not enabled after the drop"
-wine "$bin/round_trip_probe.exe" "$CAPTION" between 100 "Processing " \
+driver wait-enabled 102 1 10000 || fail "Run was not enabled after the drop"
+wine "$bin/round_trip_probe.exe" "$caption" between 100 "Processing " \
   "[Number Of Files Processed By NVX" "$batch_limit_ms" >"$work/batch.out" 2>"$work/batch.err" &
 probe_pid=$!
 for _ in $(seq 1 200); do
@@ -84,11 +85,11 @@ for _ in $(seq 1 200); do
 done
 grep -q watching "$work/batch.err" || fail "the batch probe did not start"
 batch_started=$(date +%s.%N)
-driver click "$ID_RUN" || fail "Run could not be pressed"
+driver click 102 || fail "Run could not be pressed"
 wait "$probe_pid" || fail "the batch probe failed: $(cat "$work/batch.err")"
 batch_seconds=$(echo "$(date +%s.%N) - $batch_started" | bc)
 
-driver click "$ID_EXIT" wait-gone 60000 || fail "Exit did not close the window"
+driver click 103 wait-gone 60000 || fail "Exit did not close the window"
 status=0
 wait "$shell_pid" || status=$?
 shell_pid=
