@@ -8,9 +8,9 @@ build=${NVX_BUILD_DIR:-$root/build}
 
 "$root/scripts/build.sh" --target capture_bench
 
-source "$root/scripts/wine_bench.sh"
-trap bench_stop EXIT
-bench_start "$build"
+source "$root/scripts/wine_env.sh"
+trap wine_env_stop EXIT
+wine_env_start "$build" bench
 
 echo "bench: $(nproc) cores on this machine"
-wine "$build/bin/capture_bench.exe"
+wine "$build/bin/capture_bench.exe" "$@"

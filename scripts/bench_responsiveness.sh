@@ -40,7 +40,8 @@ memory_judged_from=$((10 * 1048576))
 starts=10
 idle_ms=5000
 batch_limit_ms=600000
-caption="Nolvex Analyzer (GUI Shell) v1.0.9"
+source "$root/tests/e2e/window_helpers.sh"
+caption=$CAPTION
 baseline_caption="Nvx minimal dialog"
 goal_p99_ms=50
 
@@ -64,19 +65,19 @@ kill_shell() {
 }
 cleanup() {
   kill_shell
-  bench_stop
+  wine_env_stop
   rm -rf "$work"
 }
-source "$root/scripts/wine_bench.sh"
+source "$root/scripts/wine_env.sh"
 trap cleanup EXIT
-bench_start "$build"
+wine_env_start "$build" bench
 
 fail() {
   echo "bench_responsiveness: $*" >&2
   exit 1
 }
-driver() { wine "$bin/window_driver.exe" "$caption" "$@"; }
-windows_path() { local path="Z:$1"; printf '%s' "${path//\//\\}"; }
+# shellcheck disable=SC2034  # read by window_helpers.sh
+helpers_bin=$bin
 
 app=$work/app
 mkdir -p "$app" "$work/data"
@@ -121,14 +122,14 @@ display_case() {
   (cd "$app" && exec wine ./NvxShell.exe) >"$work/shell.out" 2>&1 &
   shell_pid=$!
   driver wait-window 20000 || fail "the window did not appear"
-  driver set-text 101 "-d" || fail "could not set the options"
+  driver set-text "$ID_OPTIONS" "-d" || fail "could not set the options"
   /usr/bin/python3 "$root/tests/e2e/xdnd_drop.py" --window-title "$caption" "$scenario" ||
     fail "the drop did not finish"
-  driver wait-enabled 102 1 10000 || fail "Run was not enabled after the drop"
+  driver wait-enabled "$ID_RUN" 1 10000 || fail "Run was not enabled after the drop"
   # The program's own footprint before the batch, so that the growth can be told apart.
   wine "$bin/round_trip_probe.exe" "$caption" for 10 >"$work/idle-memory.out" ||
     fail "the idle memory could not be read"
-  wine "$bin/round_trip_probe.exe" "$caption" between 100 "Processing " \
+  wine "$bin/round_trip_probe.exe" "$caption" between "$ID_OUTPUT" "Processing " \
     "[Number Of Files Processed By NVX" $((display_limit_s * 1000)) >"$work/display.out" \
     2>"$work/display.err" &
   local probe=$!
@@ -139,7 +140,7 @@ display_case() {
   grep -q watching "$work/display.err" || fail "the display probe did not start"
   local started
   started=$(date +%s.%N)
-  driver click 102 || fail "Run could not be pressed"
+  driver click "$ID_RUN" || fail "Run could not be pressed"
   wait "$probe" || status=$?
   local seconds
   seconds=$(echo "$(date +%s.%N) - $started" | bc)
@@ -151,10 +152,10 @@ display_case() {
   if [ "$status" -eq 0 ]; then
     # The Log text as the box gives it back, for its size (and to see that it is whole).
     local exit_clicked
-    driver text-to-file 100 "$(windows_path "$work/display.log")" >/dev/null 2>&1 || true
+    driver text-to-file "$ID_OUTPUT" "$(windows_path "$work/display.log")" >/dev/null 2>&1 || true
     read_back=$(wc -c <"$work/display.log" 2>/dev/null || echo 0)
     exit_clicked=$(date +%s.%N)
-    if driver click 103 wait-gone 60000 >/dev/null 2>&1; then
+    if driver click "$ID_EXIT" wait-gone 60000 >/dev/null 2>&1; then
       wait "$shell_pid" 2>/dev/null || true
       shell_pid=
       printf -v exit_note 'Exit took %.1f s' "$(echo "$(date +%s.%N) - $exit_clicked" | bc)"
@@ -220,11 +221,11 @@ wine "$bin/round_trip_probe.exe" "$caption" for "$idle_ms" >"$work/idle.out" ||
   fail "the idle probe failed"
 
 echo "== WM_NULL round trips during a batch of $files files x $megabytes MB, one run each"
-driver set-text 101 "-d" || fail "could not set the options"
+driver set-text "$ID_OPTIONS" "-d" || fail "could not set the options"
 /usr/bin/python3 "$root/tests/e2e/xdnd_drop.py" --window-title "$caption" "${dropped[@]}" ||
   fail "the drop did not finish"
-driver wait-enabled 102 1 10000 || fail "Run was not enabled after the drop"
-wine "$bin/round_trip_probe.exe" "$caption" between 100 "Processing " \
+driver wait-enabled "$ID_RUN" 1 10000 || fail "Run was not enabled after the drop"
+wine "$bin/round_trip_probe.exe" "$caption" between "$ID_OUTPUT" "Processing " \
   "[Number Of Files Processed By NVX" "$batch_limit_ms" >"$work/batch.out" 2>"$work/batch.err" &
 probe_pid=$!
 for _ in $(seq 1 200); do
@@ -233,11 +234,11 @@ for _ in $(seq 1 200); do
 done
 grep -q watching "$work/batch.err" || fail "the batch probe did not start"
 batch_started=$(date +%s.%N)
-driver click 102 || fail "Run could not be pressed"
+driver click "$ID_RUN" || fail "Run could not be pressed"
 wait "$probe_pid" || fail "the batch probe failed: $(cat "$work/batch.err")"
 batch_seconds=$(echo "$(date +%s.%N) - $batch_started" | bc)
 
-driver click 103 wait-gone 60000 || fail "Exit did not close the window"
+driver click "$ID_EXIT" wait-gone 60000 || fail "Exit did not close the window"
 status=0
 wait "$shell_pid" || status=$?
 shell_pid=

@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need, when they are missing.
-# Idempotent and quiet; safe to run on every build.
+# Idempotent, and quiet when nothing is missing; safe to run on every build.
+#   scripts/setup.sh [win32] [clang] [wine32]   also the 32-bit cross-compiler, clang for the
+#                                               target, 32-bit Wine (adds the i386 architecture)
+# Installing needs root or sudo and the package network (apt's configured sources).
 set -euo pipefail
+# shellcheck source=steps.sh
+source "$(dirname "$0")/steps.sh"
 
 packages=(
   cmake make                          # the build
@@ -12,8 +17,20 @@ packages=(
   fonts-wine                          # Wine's fonts: caption buttons and Tahoma
   xdotool python3 python3-xlib        # keys, mouse and drag-and-drop from outside
   imagemagick                         # screenshots
-  procps                              # pgrep/pkill for the scripts' own processes
+  procps                              # ps for the scripts
+  util-linux                          # flock: one command at a time in a Wine prefix
 )
+for group in "$@"; do
+  case $group in
+    win32) packages+=(g++-mingw-w64-i686-posix) ;;  # cross-compiler for 32-bit Windows
+    clang) packages+=(clang) ;;                     # a second compiler for the same target
+    wine32) packages+=(wine32:i386) ;;              # runs the 32-bit build's tests
+    *)
+      echo "usage: scripts/setup.sh [win32] [clang] [wine32]" >&2
+      exit 2
+      ;;
+  esac
+done
 
 missing=()
 for package in "${packages[@]}"; do
@@ -21,12 +38,36 @@ for package in "${packages[@]}"; do
     missing+=("$package")
   fi
 done
+((${#missing[@]})) || exit 0
 
-if ((${#missing[@]})); then
-  echo "setup: installing ${missing[*]}" >&2
-  sudo=""
-  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq \
-    "${missing[@]}" >/dev/null
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    echo "setup: missing packages: ${missing[*]}" >&2
+    echo "setup: installing them needs root: run this as root, or install sudo" >&2
+    exit 1
+  fi
+  sudo="sudo"
 fi
+echo "setup: missing ${#missing[@]} of the packages this needs: ${missing[*]}" >&2
+echo "setup: installing them with apt-get${sudo:+ through sudo}, from the package network" >&2
+if [[ " ${missing[*]} " == *" wine "* ]]; then
+  # Measured on a new minimal Debian bookworm: Wine, the cross-compiler, fonts, X libraries.
+  echo "setup: on a new machine that is about 390 packages with their dependencies:" \
+    "about 430 MB to download, 2.1 GB on disk, a few minutes" >&2
+fi
+if [[ " ${missing[*]} " == *:i386\ * ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  echo "setup: adding the i386 architecture for 32-bit Wine (dpkg --add-architecture i386)" >&2
+  $sudo dpkg --add-architecture i386
+fi
+step_begin "setup: reading the package lists (apt-get update)"
+$sudo apt-get update -qq
+step_end
+# What apt will really do on this machine, counted before it does it.
+plan=$(LC_ALL=C $sudo apt-get install --assume-no "${missing[@]}" 2>/dev/null || true)
+count=$(sed -n 's/^.* upgraded, \([0-9]*\) newly installed.*/\1/p' <<<"$plan")
+download=$(sed -n 's/^Need to get \([^ ]* [^ ]*\).*/\1/p' <<<"$plan")
+disk=$(sed -n 's/^After this operation, \([^ ]* [^ ]*\) .*/\1/p' <<<"$plan")
+step_begin "setup: installing ${count:-?} packages (${download:-?} to download, ${disk:-?} on disk)"
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+step_end

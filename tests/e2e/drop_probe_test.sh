@@ -13,8 +13,12 @@ bin=$1
 drop_tool=$2
 : "${DISPLAY:?needs the bench display (run through scripts/test.sh)}"
 : "${WINEPREFIX:?needs the bench Wine prefix (run through scripts/test.sh)}"
-# shellcheck source=wine_text.sh
-source "$(dirname "$0")/wine_text.sh"
+# shellcheck source=window_helpers.sh
+source "$(dirname "$0")/window_helpers.sh"
+# shellcheck disable=SC2034  # read by window_helpers.sh
+helpers_bin=$bin
+# shellcheck disable=SC2034  # read by window_helpers.sh
+helpers_drop_tool=$drop_tool
 
 caption="Nvx drop target probe"
 min_width=320  # the probe's own minimum width
@@ -46,8 +50,8 @@ fail() {
   exit 1
 }
 
-driver() { wine "$bin/window_driver.exe" "$caption" "$@"; }
-drop() { /usr/bin/python3 "$drop_tool" "$@"; }  # Debian's python3 has python3-xlib
+driver() { driver_for "$caption" "$@"; }
+drop() { xdnd_drop "$@"; }
 
 start_probe() {
   rm -f "$log"
@@ -118,23 +122,23 @@ printf 'd' >"$in_c"
 
 echo "== the probe appears with Run disabled; a disabled button cannot be pressed"
 start_probe
-[ "$(driver enabled 102)" = "0" ] || fail "Run is enabled before any drop"
-driver wait-enabled 102 0 0 || fail "wait-enabled does not see Run disabled"
+[ "$(driver enabled "$ID_RUN")" = "0" ] || fail "Run is enabled before any drop"
+driver wait-enabled "$ID_RUN" 0 0 || fail "wait-enabled does not see Run disabled"
 status=0
-driver click 102 2>/dev/null || status=$?
+driver click "$ID_RUN" 2>/dev/null || status=$?
 [ "$status" -eq 1 ] || fail "clicking the disabled Run gave $status, not 1"
 status=0
 driver text 999 2>/dev/null || status=$?
 [ "$status" -eq 4 ] || fail "an unknown control id gave $status, not 4"
 status=0
-wine "$bin/window_driver.exe" "$(tr '[:upper:]' '[:lower:]' <<<"$caption")" rect 2>/dev/null ||
+driver_for "$(tr '[:upper:]' '[:lower:]' <<<"$caption")" rect 2>/dev/null ||
   status=$?
 [ "$status" -eq 3 ] || fail "a caption in other letter case gave $status, not 3"
 
 echo "== a drop by window title of files with a blank, with Cyrillic names, and a folder"
 drop --window-title "$caption" "$plain" "$blank" "$cyrillic" "$folder" ||
   fail "xdnd_drop.py did not finish the drop"
-driver wait-enabled 102 1 5000 || fail "Run was not enabled after the drop"
+driver wait-enabled "$ID_RUN" 1 5000 || fail "Run was not enabled after the drop"
 expect_log "drop 4
 file $(windows_path "$plain")
 file $(windows_path "$blank")
@@ -142,24 +146,24 @@ file $(windows_path "$cyrillic")
 file $(windows_path "$folder")"
 
 echo "== the driver reads the output box raw, waits for texts, presses Run, sets a text"
-driver wait-text 100 contains "\x64rop 4\r\nfile $(driver_text "$(windows_path "$plain")")\r\n" 0 ||
+driver wait-text "$ID_OUTPUT" contains "\x64rop 4\r\nfile $(driver_text "$(windows_path "$plain")")\r\n" 0 ||
   fail "wait-text did not find the first lines with their CR LF"
-driver text 100 >"$work/text.out"
-driver text-to-file 100 "$(windows_path "$work/text.file")"
+driver text "$ID_OUTPUT" >"$work/text.out"
+driver text-to-file "$ID_OUTPUT" "$(windows_path "$work/text.file")"
 cmp -s "$work/text.out" "$work/text.file" || fail "text and text-to-file differ"
 grep -q $'with blank.txt\r$' "$work/text.out" || fail "the output box text lost its CR LF"
-driver click 102 wait-text 100 contains "run" 5000 || fail "Run was not pressed"
-driver set-text 101 "-d;-cv" wait-text 101 equals "-d;-cv" 0 || fail "set-text did not set it"
+driver click "$ID_RUN" wait-text "$ID_OUTPUT" contains "run" 5000 || fail "Run was not pressed"
+driver set-text "$ID_OPTIONS" "-d;-cv" wait-text "$ID_OPTIONS" equals "-d;-cv" 0 || fail "set-text did not set it"
 status=0
-driver wait-text 101 equals "-d" 200 2>/dev/null || status=$?
+driver wait-text "$ID_OPTIONS" equals "-d" 200 2>/dev/null || status=$?
 [ "$status" -eq 1 ] || fail "a wait-text that cannot succeed gave $status, not 1"
 
 echo "== a drop at a point inside the output box of a file inside the prefix (drive C:)"
-read -r left top right bottom <<<"$(driver control-rect 100)"
+read -r left top right bottom <<<"$(driver control-rect "$ID_OUTPUT")"
 : >"$log"
 drop --x $(((left + right) / 2)) --y $(((top + bottom) / 2)) "$in_c" ||
   fail "xdnd_drop.py did not finish the drop at a point"
-driver wait-text 100 contains "drop 1" 5000 || fail "the second drop did not arrive"
+driver wait-text "$ID_OUTPUT" contains "drop 1" 5000 || fail "the second drop did not arrive"
 expect_log "drop 1
 file $(windows_path "$in_c")"
 
@@ -169,14 +173,14 @@ drop --x 1270 --y 1010 "$plain" 2>/dev/null || status=$?
 [ "$status" -eq 3 ] || fail "a drop on the bare screen gave $status, not 3"
 
 echo "== Ctrl+A in the output box selects its whole text"
-read -r left top right bottom <<<"$(driver control-rect 100)"
+read -r left top right bottom <<<"$(driver control-rect "$ID_OUTPUT")"
 xdotool mousemove $(((left + right) / 2)) $(((top + bottom) / 2)) click 1
 sleep 0.2
 xdotool key ctrl+a
-driver wait-text 100 contains "select-all" 5000 || fail "Ctrl+A did not reach the output box"
-length=$(driver text 100 | wc -c)  # one byte a character: the ANSI text of this box
-[ "$(driver selection 100)" = "0 $length" ] ||
-  fail "the selection is '$(driver selection 100)', not '0 $length'"
+driver wait-text "$ID_OUTPUT" contains "select-all" 5000 || fail "Ctrl+A did not reach the output box"
+length=$(driver text "$ID_OUTPUT" | wc -c)  # one byte a character: the ANSI text of this box
+[ "$(driver selection "$ID_OUTPUT")" = "0 $length" ] ||
+  fail "the selection is '$(driver selection "$ID_OUTPUT")', not '0 $length'"
 
 echo "== a frame drag sends WM_SIZING; the window keeps its minimum width and grows again"
 : >"$log"
@@ -202,7 +206,7 @@ grep -q '^drop' "$log" && fail "the refused drop arrived"
 
 echo "== the Exit button closes the probe"
 start_probe
-driver click 103 wait-gone 10000 || fail "Exit did not close the probe"
+driver click "$ID_EXIT" wait-gone 10000 || fail "Exit did not close the probe"
 expect_probe_ended
 
 echo "all end-to-end tool checks passed"

@@ -17,7 +17,11 @@ cyrillic="$files_folder/фильм кириллица.scn"
 printf 'RIFF' >"$plain"
 printf 'ftyp' >"$blank"
 mkdir "$folder"
-write_scenario "$cyrillic" "sleep 1000" 'out the analyzer opened the Cyrillic name\r\n' "exit 7"
+# Its pid file shows whether the last analyzer still runs after Exit.
+pid_file="$files_folder/analyzer.pid"
+write_scenario "$cyrillic" "pidfile $(windows_path "$pid_file")" "sleep 1000" \
+  'out the analyzer opened the Cyrillic name\r\n' "exit 7"
+session_track_pid_file "$pid_file"
 
 # Sets listing_text: what a drop of the named paths shows.
 listing() {
@@ -62,6 +66,7 @@ driver wait-text "$ID_OUTPUT" equals "$(driver_text $'Processing file #4 of 4:\r
 expect_enabled "$ID_RUN" 0 "Run during the batch"
 driver wait-text "$ID_OUTPUT" contains "[Number Of Files Processed By NVX = 4]" 30000 >/dev/null ||
   fail "the batch did not end within 30 s"
+[ -s "$pid_file" ] || fail "the analyzer of the Cyrillic file wrote no pid file"
 
 # For each file and option the analyzer's output (here always one line and its CR LF) and its
 # exit code; a line of '=' after each file.

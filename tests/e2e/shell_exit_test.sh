@@ -9,6 +9,7 @@ source "$(dirname "$0")/shell_session.sh"
 pid_file="$files_folder/analyzer.pid"
 hang="$files_folder/never ends.scn"
 write_scenario "$hang" "pidfile $(windows_path "$pid_file")" "hang"
+session_track_pid_file "$pid_file"
 later="$files_folder/later.avi"
 printf 'RIFF' >"$later"
 

@@ -5,8 +5,9 @@
 # xdnd_drop.py drops files through a real XDND drag, xdotool clicks, types and drags the frame.
 #   source shell_session.sh BIN_DIR XDND_DROP_PY ARTIFACT_DIR
 # Every wait is bounded, and a failure says what was expected and what was seen. Whatever
-# way a test ends, the program is closed by Exit when it still runs (killed only if it does
-# not end then) and the session's folder is removed.
+# way a test ends, the program is closed by Exit when it still runs (killed by its pid only if
+# it does not end then), an analyzer whose pid file the test tracks is ended by its Windows
+# process id, and the session's folder is removed.
 # Needs DISPLAY and WINEPREFIX of a bench as scripts/test.sh sets it up (bare Xvfb, Wine's own
 # window frames).
 
@@ -17,26 +18,26 @@ session_drop_tool=$2
 session_artifacts=$3
 : "${DISPLAY:?needs the bench display (run through scripts/test.sh)}"
 : "${WINEPREFIX:?needs the bench Wine prefix (run through scripts/test.sh)}"
-# shellcheck source=wine_text.sh
-source "$(dirname "${BASH_SOURCE[0]}")/wine_text.sh"
+# shellcheck source=window_helpers.sh
+source "$(dirname "${BASH_SOURCE[0]}")/window_helpers.sh"
+helpers_bin=$session_bin
+helpers_drop_tool=$session_drop_tool
 
-readonly CAPTION="Nolvex Analyzer (GUI Shell) v1.0.9"
-readonly ID_OUTPUT=100 ID_OPTIONS=101 ID_RUN=102 ID_EXIT=103 ID_HELP=104
 # The line between the files of the Log text: 80 '='.
 SEPARATOR=$(printf '%80s' '' | tr ' ' '=')
 readonly SEPARATOR
 # How long the program may take to show its window, and to end once told to.
 readonly START_MS=30000 END_SECONDS=10
 
-# The session's folder: its name is also how this test's own processes are told apart from
-# those of the tests that run beside it (their command lines name a file in here).
 session_work=$(mktemp -d "${TMPDIR:-/tmp}/nvx e2e shell.XXXXXX")
-session_token=$(basename "$session_work")
 program_folder="$session_work/program folder"
 files_folder="$session_work/media files"
 mkdir "$program_folder" "$files_folder"
 cp "$session_bin/NvxShell.exe" "$session_bin/NVX.EXE" "$program_folder/"
+# The program's process: the wine process that shell_start starts is the Windows program.
 shell_pid=
+# Pid files that analyzers of this session write (the stand-in's pidfile verb).
+session_pid_files=()
 
 fail() {
   echo "FAIL: $*" >&2
@@ -47,14 +48,24 @@ fail() {
   exit 1
 }
 
-driver() { wine "$session_bin/window_driver.exe" "$CAPTION" "$@"; }
+# The analyzer that writes this pid file counts as one of the session's processes.
+session_track_pid_file() {
+  session_pid_files+=("$1")
+}
 
-# The processes whose command lines name the session's folder: the program and any analyzer
-# it runs on the session's files. Wine shows a Windows process's command line to ps.
+# The session's processes that still run, one a line: the program, by the pid of the process
+# that shell_start started, and the analyzers, by the Windows ids in their pid files.
 session_processes() {
-  local table
-  table=$(ps -eo pid=,args=)
-  grep -F -- "$session_token" <<<"$table" || true
+  local file pid
+  if [ -n "$shell_pid" ] && kill -0 "$shell_pid" 2>/dev/null; then
+    echo "NvxShell.exe (pid $shell_pid)"
+  fi
+  for file in "${session_pid_files[@]}"; do
+    pid=$(cat "$file" 2>/dev/null) || continue
+    if [ -n "$pid" ] && windows_process_runs "$pid"; then
+      echo "NVX.EXE (Windows process $pid)"
+    fi
+  done
 }
 
 # Starts NvxShell.exe from the program folder, from another current folder, and waits for
@@ -138,8 +149,7 @@ type_into_options() {
 }
 
 drop() {
-  /usr/bin/python3 "$session_drop_tool" --window-title "$CAPTION" "$@" ||
-    fail "xdnd_drop.py did not finish the drop of: $*"
+  drop_on_window "$@" || fail "xdnd_drop.py did not finish the drop of: $*"
 }
 
 # Writes a scenario file for the stand-in analyzer: "#scenario", then one verb a line.
@@ -246,12 +256,11 @@ session_end() {
       shell_pid=
     fi
   fi
-  local pid _
-  while read -r pid _; do
-    if [ -n "$pid" ]; then
-      kill "$pid" 2>/dev/null || true
-    fi
-  done <<<"$(session_processes)"
+  local file pid
+  for file in "${session_pid_files[@]}"; do
+    pid=$(cat "$file" 2>/dev/null) || continue
+    [ -z "$pid" ] || end_windows_process "$pid"
+  done
   rm -rf "$session_work"
 }
 trap session_end EXIT

@@ -52,7 +52,10 @@ bool MainWindowTest::PumpUntil(const std::function<bool()>& done, DWORD timeoutM
 }
 
 void MainWindowTest::Drop(const std::vector<std::wstring>& paths) {
-    size_t chars = 1;  // the list ends with an empty name
+    // The list ends with an empty name; an empty list is still two nulls, since a reader
+    // steps over the first name's null before it looks for the end (Wine's 32-bit shell32
+    // read past a single null into the heap).
+    size_t chars = paths.empty() ? 2 : 1;
     for (const std::wstring& path : paths) {
         chars += path.size() + 1;
     }

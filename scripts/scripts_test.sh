@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The scripts' answers to a newcomer's mistakes, run as a newcomer runs them:
+#  - run.sh with DISPLAY naming a display where no X server runs says so and fails;
+#  - test.sh with a bare word that names no test says so, with the usage line, and fails;
+#  - test.sh --help shows the usage line and builds nothing.
+#   scripts/scripts_test.sh        (run by .ci/run, after scripts/test.sh has built)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+work=$(mktemp -d "${TMPDIR:-/tmp}/nvx-scripts-test.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+fail() {
+  echo "scripts_test: FAIL: $*" >&2
+  exit 1
+}
+
+# Runs a command line; its exit status goes to status, its stderr to $work/err.
+run() {
+  status=0
+  "$@" >"$work/out" 2>"$work/err" </dev/null || status=$?
+}
+
+echo "== run.sh with an unreachable display"
+# A display number no X server has: no socket and no lock file for it.
+number=77
+while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do
+  number=$((number + 1))
+done
+run env DISPLAY=":$number" "$root/scripts/run.sh"
+[ "$status" -ne 0 ] || fail "run.sh with DISPLAY=:$number exited 0"
+grep -q "DISPLAY=:$number cannot be reached" "$work/err" ||
+  fail "run.sh with DISPLAY=:$number said: $(cat "$work/err")"
+
+echo "== test.sh with a word that names no test"
+run "$root/scripts/test.sh" NoTestHasThisName
+[ "$status" -ne 0 ] || fail "test.sh NoTestHasThisName exited 0"
+grep -q '^test.sh: no test name contains NoTestHasThisName' "$work/err" ||
+  fail "test.sh NoTestHasThisName said: $(tail -n 5 "$work/err")"
+grep -q '^usage: scripts/test.sh' "$work/err" || fail "test.sh NoTestHasThisName showed no usage line"
+
+echo "== test.sh --help"
+run "$root/scripts/test.sh" --help
+[ "$status" -eq 0 ] || fail "test.sh --help exited $status"
+grep -q '^usage: scripts/test.sh' "$work/err" || fail "test.sh --help showed no usage line"
+! grep -q 'build:' "$work/err" || fail "test.sh --help built: $(cat "$work/err")"
+
+echo "all script checks passed"
