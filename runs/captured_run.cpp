@@ -145,7 +145,7 @@ OutputEnd DrainAfterChild(OutputReader& reader, std::string& log) {
         if (GetTickCount() - start >= kDrainGraceMs) {
             return OutputEnd::kChildEnded;
         }
-        if (!reader.StartRead()) {
+        if (reader.StartRead() == OutputReader::Start::kEnded) {
             return OutputEnd::kPipeEnded;
         }
     }
@@ -155,26 +155,34 @@ OutputEnd DrainAfterChild(OutputReader& reader, std::string& log) {
 // program ends; one wait watches all of them. No read is outstanding on return.
 OutputEnd ReadOutput(OutputReader& reader, const ChildProcess& child, DWORD timeoutMs,
                      std::string& log) {
-    if (!reader.StartRead()) {
-        return OutputEnd::kPipeEnded;
-    }
-    const HANDLE waits[] = {reader.ReadDone(), child.process.Get(), AnalyzerStopEvent()};
+    // The stop request and the child's end come first: a read that is done whenever it is
+    // looked at (something the child started writes on and on) must not hide them.
+    const HANDLE waits[] = {AnalyzerStopEvent(), child.process.Get(), reader.ReadDone()};
+    constexpr DWORD kStopped = WAIT_OBJECT_0;
+    constexpr DWORD kReadDone = WAIT_OBJECT_0 + 2;
     DWORD lastLook = GetTickCount();
     IdleClock clock(timeoutMs, lastLook,
                     TreeProcessorTime(child.job.Get(), child.process.Get(), child.thread.Get()));
+    OutputReader::Start read = reader.StartRead();
     for (;;) {
+        if (read == OutputReader::Start::kEnded) {
+            return OutputEnd::kPipeEnded;
+        }
         const DWORD sinceLook = GetTickCount() - lastLook;
-        const DWORD signalled = WaitForMultipleObjects(
-            3, waits, FALSE, sinceLook >= kIdleCheckMs ? 0 : kIdleCheckMs - sinceLook);
-        if (signalled == WAIT_OBJECT_0) {
+        const bool lookDue = sinceLook >= kIdleCheckMs;
+        // While output keeps flowing, reads complete at once and the wait is needed only
+        // for each look: under Wine every wait is a round trip to its server.
+        const DWORD signalled =
+            read == OutputReader::Start::kDone && !lookDue
+                ? kReadDone
+                : WaitForMultipleObjects(3, waits, FALSE, lookDue ? 0 : kIdleCheckMs - sinceLook);
+        if (signalled == kReadDone) {
             if (!reader.FinishRead(log)) {
                 return OutputEnd::kPipeEnded;
             }
             clock.OutputArrived(GetTickCount());
-            if (!reader.StartRead()) {
-                return OutputEnd::kPipeEnded;
-            }
-        } else if (signalled == WAIT_OBJECT_0 + 2) {
+            read = reader.StartRead();
+        } else if (signalled == kStopped) {
             reader.CancelRead(log);
             return OutputEnd::kStopped;
         } else if (signalled != WAIT_TIMEOUT) {

@@ -62,24 +62,27 @@ bool OutputReader::Prepare() {
     return done_.IsValid();
 }
 
-bool OutputReader::StartRead() {
+OutputReader::Start OutputReader::StartRead() {
     overlapped_ = {};
     overlapped_.hEvent = done_.Get();
-    // Data already in the pipe completes the read at once (and sets the event); otherwise
-    // it stays outstanding until the child writes. Either way FinishRead takes the result.
-    if (!ReadFile(pipe_.Get(), buffer_.data(), kReadBytes, nullptr, &overlapped_) &&
-        GetLastError() != ERROR_IO_PENDING) {
-        return false;  // ERROR_BROKEN_PIPE once every write end is closed
+    // Output already in the pipe completes the read at once (and sets the event too);
+    // otherwise it stays outstanding until the child writes. FinishRead takes the result.
+    if (ReadFile(pipe_.Get(), buffer_.data(), kReadBytes, nullptr, &overlapped_)) {
+        outstanding_ = true;
+        return Start::kDone;
+    }
+    if (GetLastError() != ERROR_IO_PENDING) {
+        return Start::kEnded;  // ERROR_BROKEN_PIPE once every write end is closed
     }
     outstanding_ = true;
-    return true;
+    return Start::kOutstanding;
 }
 
 bool OutputReader::FinishRead(std::string& log) {
     if (!outstanding_) {
         return false;
     }
-    // Called once the event is set, so this does not wait.
+    // Called once the read is done, so this does not wait.
     DWORD count = 0;
     const BOOL read = GetOverlappedResult(pipe_.Get(), &overlapped_, &count, TRUE);
     outstanding_ = false;

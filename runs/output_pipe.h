@@ -34,10 +34,14 @@ class OutputReader {
     HANDLE ReadDone() const { return done_.Get(); }
     bool ReadOutstanding() const { return outstanding_; }
 
-    // Starts the next read. False when the pipe has ended (every write end closed) or
-    // cannot be read any more.
-    bool StartRead();
-    // Takes the read whose ReadDone() is set: its bytes go to `log` under the zero-byte rule. False
+    enum class Start {
+        kOutstanding,  // the read waits for output; ReadDone() is set when it completes
+        kDone,         // output was there: the read completed at once
+        kEnded,        // the pipe has ended (every write end closed) or cannot be read
+    };
+    // Starts the next read.
+    Start StartRead();
+    // Takes the read that is done: its bytes go to `log` under the zero-byte rule. False
     // when the read found the pipe ended, failed, or delivered 0 bytes (which also ends output).
     bool FinishRead(std::string& log);
     // Cancels the outstanding read and waits until it is over. Bytes that it still

@@ -22,7 +22,7 @@ uint64_t JobProcessorTime(HANDLE job) {
 }
 
 uint64_t ProcessProcessorTime(HANDLE process) {
-    FILETIME created, exited, kernel, user;
+    FILETIME created = {}, exited = {}, kernel = {}, user = {};
     if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) {
         return 0;
     }
@@ -30,7 +30,7 @@ uint64_t ProcessProcessorTime(HANDLE process) {
 }
 
 uint64_t ThreadProcessorTime(HANDLE thread) {
-    FILETIME created, exited, kernel, user;
+    FILETIME created = {}, exited = {}, kernel = {}, user = {};
     if (!GetThreadTimes(thread, &created, &exited, &kernel, &user)) {
         return 0;
     }

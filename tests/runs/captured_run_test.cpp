@@ -169,6 +169,23 @@ TEST_F(CapturedRun, ProcessStartedByTheChildCannotHoldTheRunOpen) {
     EndProcess(pid);
 }
 
+TEST_F(CapturedRun, ProcessStartedByTheChildCannotHoldTheRunOpenByWritingOnAndOn) {
+    // The grandchild writes without a pause for far longer than the run may take; the run
+    // still ends soon after the child, with the child's exit code.
+    const std::string grandchild = WriteScenario(
+        folder_, "grandchild.scenario",
+        {"pidfile " + Pid("grandchild.pid"), "fill 100000000000 4096", "sleep 30000"});
+    std::string log;
+    const DWORD start = GetTickCount();
+    EXPECT_EQ(Run({"spawn " + grandchild, "sleep 300", "out parent done", "exit 5"}, log), 5);
+    EXPECT_LT(GetTickCount() - start, 15000u);
+    const std::string trailer = ExitCodeTrailer(5);
+    ASSERT_GE(log.size(), trailer.size());
+    EXPECT_EQ(log.substr(log.size() - trailer.size()), trailer);
+    EXPECT_NE(log.find("parent done"), std::string::npos);
+    EndProcess(ReadPidFile(Pid("grandchild.pid")));
+}
+
 TEST_F(CapturedRun, CrashEndsTheRunWithTheExceptionCode) {
     std::string log;
     EXPECT_EQ(Run({"out before crash", "crash"}, log), -1073741819);
