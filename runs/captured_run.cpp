@@ -115,8 +115,7 @@ DWORD StartChild(const char* applicationPath, const std::string& commandLine,
     }
     if (ResumeThread(info.hThread) == static_cast<DWORD>(-1)) {
         const DWORD resumeError = GetLastError();
-        EndProcessTree(child);
-        WaitForSingleObject(child.process.Get(), INFINITE);
+        EndProcessTree(child);  // it never ran: no output to lose, no exit code to report
         return resumeError;
     }
     return ERROR_SUCCESS;

@@ -27,16 +27,16 @@ class OutputReader {
     OutputReader(const OutputReader&) = delete;
     OutputReader& operator=(const OutputReader&) = delete;
 
-    // Makes the completion event; false with GetLastError() set when it cannot be made.
+    // Makes the buffer and the completion event; false with GetLastError() set when the
+    // event cannot be made.
     bool Prepare();
 
     // Signalled when the outstanding read has completed.
     HANDLE ReadDone() const { return done_.Get(); }
-    bool ReadOutstanding() const { return outstanding_; }
 
     enum class Start {
         kOutstanding,  // the read waits for output; ReadDone() is set when it completes
-        kDone,         // output was there: the read completed at once
+        kDone,         // output was there: the read completed at once (ReadDone() is set)
         kEnded,        // the pipe has ended (every write end closed) or cannot be read
     };
     // Starts the next read.
