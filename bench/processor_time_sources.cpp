@@ -52,10 +52,12 @@ bool PrintProcessorTimeSources(const std::string& analyzerPath, const std::strin
         const double jobMs = JobProcessorTime(inJob ? job.Get() : nullptr) / 10000.0;
         const double processMs = ProcessProcessorTime(process.Get()) / 10000.0;
         const double threadMs = ThreadProcessorTime(thread.Get()) / 10000.0;
+        const double ownMs = ProcessProcessorTime(GetCurrentProcess()) / 10000.0;
         std::printf(
             "processor-time sources, child %s: after %.0f ms the job's accounting gives %.0f "
-            "ms%s, GetProcessTimes %.0f ms, GetThreadTimes on its main thread %.0f ms\n",
-            what, wallMs, jobMs, inJob ? "" : " (not in the job)", processMs, threadMs);
+            "ms%s, GetProcessTimes %.0f ms, GetThreadTimes on its main thread %.0f ms; "
+            "GetProcessTimes on this program %.0f ms\n",
+            what, wallMs, jobMs, inJob ? "" : " (not in the job)", processMs, threadMs, ownMs);
     }
     TerminateJobObject(job.Get(), 0);
     WaitForSingleObject(process.Get(), 5000);

@@ -160,8 +160,10 @@ OutputEnd ReadOutput(OutputReader& reader, const ChildProcess& child, DWORD time
     constexpr DWORD kStopped = WAIT_OBJECT_0;
     constexpr DWORD kReadDone = WAIT_OBJECT_0 + 2;
     DWORD lastLook = GetTickCount();
-    IdleClock clock(timeoutMs, lastLook,
-                    TreeProcessorTime(child.job.Get(), child.process.Get(), child.thread.Get()));
+    ProcessorTimes lastTimes =
+        ReadProcessorTimes(child.job.Get(), child.process.Get(), child.thread.Get());
+    uint64_t worked = 0;  // by the tree since the reading began, summed look by look
+    IdleClock clock(timeoutMs, lastLook, worked);
     OutputReader::Start read = reader.StartRead();
     for (;;) {
         if (read == OutputReader::Start::kEnded) {
@@ -191,9 +193,11 @@ OutputEnd ReadOutput(OutputReader& reader, const ChildProcess& child, DWORD time
         const DWORD now = GetTickCount();
         if (now - lastLook >= kIdleCheckMs) {
             lastLook = now;
-            const uint64_t used =
-                TreeProcessorTime(child.job.Get(), child.process.Get(), child.thread.Get());
-            if (clock.Expired(now, used)) {
+            const ProcessorTimes times =
+                ReadProcessorTimes(child.job.Get(), child.process.Get(), child.thread.Get());
+            worked += LargestGrowth(lastTimes, times);
+            lastTimes = times;
+            if (clock.Expired(now, worked)) {
                 reader.CancelRead(log);
                 return OutputEnd::kChildIdle;
             }

@@ -37,10 +37,23 @@ uint64_t ThreadProcessorTime(HANDLE thread) {
     return Units(user) + Units(kernel);
 }
 
-uint64_t TreeProcessorTime(HANDLE job, HANDLE process, HANDLE mainThread) {
-    uint64_t largest = JobProcessorTime(job);
-    const uint64_t ofProcess = ProcessProcessorTime(process);
-    largest = ofProcess > largest ? ofProcess : largest;
-    const uint64_t ofThread = ThreadProcessorTime(mainThread);
-    return ofThread > largest ? ofThread : largest;
+ProcessorTimes ReadProcessorTimes(HANDLE job, HANDLE process, HANDLE mainThread) {
+    ProcessorTimes times;
+    times.job = JobProcessorTime(job);
+    times.process = ProcessProcessorTime(process);
+    times.mainThread = ThreadProcessorTime(mainThread);
+    return times;
+}
+
+uint64_t LargestGrowth(const ProcessorTimes& before, const ProcessorTimes& after) {
+    uint64_t largest = 0;
+    const uint64_t pairs[][2] = {{before.job, after.job},
+                                 {before.process, after.process},
+                                 {before.mainThread, after.mainThread}};
+    for (const auto& pair : pairs) {
+        if (pair[1] > pair[0] && pair[1] - pair[0] > largest) {
+            largest = pair[1] - pair[0];
+        }
+    }
+    return largest;
 }

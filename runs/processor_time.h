@@ -12,6 +12,16 @@ uint64_t ProcessProcessorTime(HANDLE process);
 // One thread's accounting: the child's main thread, where a console tool does its work.
 uint64_t ThreadProcessorTime(HANDLE thread);
 
-// The largest of the three: each source is complete on some systems and partial on others
-// (a process's figure may leave out its threads that still run), and none overstates.
-uint64_t TreeProcessorTime(HANDLE job, HANDLE process, HANDLE mainThread);
+// The three figures of one look at a child.
+struct ProcessorTimes {
+    uint64_t job = 0;
+    uint64_t process = 0;
+    uint64_t mainThread = 0;
+};
+ProcessorTimes ReadProcessorTimes(HANDLE job, HANDLE process, HANDLE mainThread);
+
+// How much the tree worked between two looks: the largest growth among the sources. Each
+// source is complete on some systems and partial or wrong on others (one leaves out threads
+// that still run, one counts from another start, or another process), so each is compared
+// only with itself, and one that fell back counts as no growth. Pure.
+uint64_t LargestGrowth(const ProcessorTimes& before, const ProcessorTimes& after);

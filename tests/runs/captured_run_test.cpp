@@ -8,6 +8,7 @@
 #include "analyzer_stop.h"
 #include "captured_run.h"
 #include "idle_clock.h"
+#include "processor_time.h"
 #include "test_files.h"
 #include "unique_handle.h"
 
@@ -266,6 +267,24 @@ TEST_F(CapturedRun, ChildThatWorksSilentlyForLongerThanTheTimeOutKeepsItsRun) {
     EXPECT_EQ(log, "checking\r\ndone\r\n[NVX Exit Code = 0]\r\n\r\n");
 }
 
+TEST_F(CapturedRun, ChildThatWorksSilentlyIsSeenHoweverMuchThisProgramHasWorked) {
+    // A source may report a large figure that stands still while the child works (some
+    // systems give this program's own times for the child's process); it must not hide the
+    // child's work. This program first works for longer than the time-out.
+    constexpr DWORD kTimeoutMs = 1500;
+    const DWORD start = GetTickCount();
+    volatile unsigned long long sum = 0;
+    while (GetTickCount() - start < 2 * kTimeoutMs) {
+        for (int i = 0; i < 100000; ++i) {
+            sum = sum + static_cast<unsigned long long>(i) * i;
+        }
+    }
+    std::string log;
+    EXPECT_EQ(
+        Run({"busy " + std::to_string(3 * kTimeoutMs), "out done", "exit 0"}, log, kTimeoutMs), 0);
+    EXPECT_EQ(log, "done\r\n[NVX Exit Code = 0]\r\n\r\n");
+}
+
 TEST_F(CapturedRun, ChildThatWaitsSilentlyIsEndedAfterTheTimeOut) {
     // Sleeping uses no processor time; polling every 10 ms uses a trace of it (about 0.2 % of
     // one processor measured here). Processor time is counted in 10 ms steps on some systems,
@@ -377,5 +396,29 @@ TEST(IdleClockRule, WorkOrOutputStartsTheClockAgain) {
             EXPECT_EQ(clock.Expired(kStart + look.atMs, look.processorMs * kMs), look.expired)
                 << c.name << ", at " << look.atMs << " ms";
         }
+    }
+}
+
+TEST(ProcessorTimeSources, EachSourceIsComparedOnlyWithItself) {
+    constexpr uint64_t kMs = 10000;
+    const struct {
+        const char* name;
+        ProcessorTimes before;
+        ProcessorTimes after;
+        uint64_t growthMs;
+    } cases[] = {
+        {"all alike", {100 * kMs, 100 * kMs, 100 * kMs}, {300 * kMs, 300 * kMs, 300 * kMs}, 200},
+        {"the job sees most",
+         {100 * kMs, 50 * kMs, 50 * kMs},
+         {400 * kMs, 60 * kMs, 60 * kMs},
+         300},
+        // A large figure that stands still (one counting from another start, or another
+        // process) must not hide the growth of a small one.
+        {"a large still figure", {0, 46750 * kMs, 0}, {0, 46750 * kMs, 1970 * kMs}, 1970},
+        {"a source that fell back", {0, 50 * kMs, 10 * kMs}, {0, 0, 10 * kMs}, 0},
+        {"nothing", {5 * kMs, 5 * kMs, 5 * kMs}, {5 * kMs, 5 * kMs, 5 * kMs}, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LargestGrowth(c.before, c.after), c.growthMs * kMs) << c.name;
     }
 }
