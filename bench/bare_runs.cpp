@@ -40,10 +40,10 @@ bool StartHidden(const char* applicationPath, const std::string& commandLine,
 
 }  // namespace
 
-bool RunToNul(const char* applicationPath, const std::string& commandLine,
-              const char* currentDirectory, HANDLE nulDevice) {
+bool RunWithOutputTo(const char* applicationPath, const std::string& commandLine,
+                     const char* currentDirectory, HANDLE output) {
     StartedChild child;
-    if (!StartHidden(applicationPath, commandLine, currentDirectory, nulDevice, nulDevice, child)) {
+    if (!StartHidden(applicationPath, commandLine, currentDirectory, output, output, child)) {
         return false;
     }
     WaitForSingleObject(child.process.Get(), INFINITE);

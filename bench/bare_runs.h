@@ -1,6 +1,6 @@
 #pragma once
 // The baselines the captured run is measured against: the same child started with the same
-// creation flags, but with nothing of the captured run around it (no reader thread, no job,
+// creation flags, but with nothing of the captured run around it (no overlapped reads, no job,
 // no idle clock, no Log text).
 #include <windows.h>
 
@@ -11,14 +11,15 @@
 // to put it into its job.
 constexpr DWORD kBareCreationFlags = CREATE_NEW_CONSOLE | HIGH_PRIORITY_CLASS;
 
-// Starts the program hidden with its standard output and error going to `nulDevice` (an
-// inheritable handle on NUL) and waits for its end. Returns whether it could be started.
-bool RunToNul(const char* applicationPath, const std::string& commandLine,
-              const char* currentDirectory, HANDLE nulDevice);
+// Starts the program hidden with its standard output and error going to `output` (an
+// inheritable handle on NUL, or on a file as ">> log.txt" gives) and waits for its end.
+// Returns whether it could be started.
+bool RunWithOutputTo(const char* applicationPath, const std::string& commandLine,
+                     const char* currentDirectory, HANDLE output);
 
-// Starts the program with the captured run's pipe (suggested size 128, a duplicate write end
-// for standard error, a non-inheritable read end) and reads the pipe on the calling thread
-// in 64 KiB reads until it ends, then waits for the program's end. Returns the number of
-// bytes read, or -1 when the pipe or the program could not be made.
+// Starts the program with the plainest pipe: CreatePipe (suggested size 128), a duplicate
+// write end for standard error, a non-inheritable read end; and reads the pipe on the
+// calling thread in synchronous 64 KiB reads until it ends, then waits for the program's end.
+// Returns the number of bytes read, or -1 when the pipe or the program could not be made.
 int64_t ReadThroughBarePipe(const char* applicationPath, const std::string& commandLine,
                             const char* currentDirectory);

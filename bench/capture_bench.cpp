@@ -2,9 +2,12 @@
 // each figure and ratio on a line of its own, with its goal beside it:
 //   per-run cost of a run whose analyzer writes nothing, against CreateProcessA to NUL;
 //   capture throughput on 50 MiB of output, against a bare 64 KiB ReadFile loop;
-//   a batch whose Log text grows to 10 MiB and to 100 MiB: time and peak memory.
-// It passes or fails nothing; the figures are for reading. "per-run", "throughput" or
-// "batch" as the argument measures only that section.
+//   a batch whose Log text grows to 10 MiB and to 100 MiB: time and peak memory;
+//   200 000 short lines, each its own write (what real analyzers do), against the bare loop
+//   and against the same child writing into a file;
+//   what each processor-time source reports for a child that works and one that polls.
+// It passes or fails nothing; the figures are for reading. "per-run", "throughput", "batch",
+// "lines" or "sources" as the argument measures only that section.
 #include <windows.h>
 
 #include <algorithm>
@@ -18,6 +21,7 @@
 #include "batch_child.h"
 #include "bench_support.h"
 #include "captured_run.h"
+#include "processor_time_sources.h"
 #include "unique_handle.h"
 
 namespace {
@@ -31,6 +35,10 @@ constexpr size_t kThroughputWriteBytes = 4096;
 constexpr int kSmallBatchFiles = 5;   // 5 files x 2 options x 1 MiB: a 10 MiB Log text
 constexpr int kLargeBatchFiles = 50;  // 100 MiB
 constexpr double kMiB = 1024.0 * 1024.0;
+// Each write into a pipe costs about 0.1 ms under Wine, so this case takes 20 s a run there.
+constexpr int kLinesRounds = 3;
+constexpr unsigned long kLineCount = 200000;
+constexpr unsigned long kLineBytes = 40;  // CR LF included
 
 // The analyzer beside this program, started the way the batch starts it.
 struct Analyzer {
@@ -84,9 +92,9 @@ bool MeasurePerRunCost(const Analyzer& analyzer, ScratchFolder& folder) {
     };
     auto bareRun = [&] {
         const double start = SecondsNow();
-        allStarted =
-            RunToNul(analyzer.path.c_str(), commandLine, analyzer.folder.c_str(), nul.Get()) &&
-            allStarted;
+        allStarted = RunWithOutputTo(analyzer.path.c_str(), commandLine, analyzer.folder.c_str(),
+                                     nul.Get()) &&
+                     allStarted;
         bare.push_back(SecondsNow() - start);
     };
     AlternateRounds(kWarmUpRuns, capturedRun, bareRun);
@@ -144,6 +152,107 @@ bool MeasureThroughput(const Analyzer& analyzer, ScratchFolder& folder) {
         "included)\n",
         capturedRate, bareRate, capturedRate / bareRate, kThroughputRounds, kThroughputWriteBytes);
     return true;
+}
+
+// Three contenders, each round in another order.
+template <typename First, typename Second, typename Third>
+void RotateRounds(int rounds, First first, Second second, Third third) {
+    for (int round = 0; round < rounds; ++round) {
+        switch (round % 3) {
+            case 0:
+                first();
+                second();
+                third();
+                break;
+            case 1:
+                second();
+                third();
+                first();
+                break;
+            default:
+                third();
+                first();
+                second();
+                break;
+        }
+    }
+}
+
+bool MeasureManyShortLines(const Analyzer& analyzer, ScratchFolder& folder) {
+    const std::string lines =
+        folder.Write("short lines.scenario", "#scenario\r\nlines " + std::to_string(kLineCount) +
+                                                 " " + std::to_string(kLineBytes) + "\r\n");
+    const std::string commandLine = BatchCommandLine(analyzer.shortFolder, "-d", lines);
+    const std::string outputPath = folder.ReservePath("short lines.txt");
+    const size_t expected = static_cast<size_t>(kLineCount) * kLineBytes;
+
+    std::vector<double> captured;
+    std::vector<double> bare;
+    std::vector<double> file;
+    bool complete = true;
+    auto capturedRun = [&] {
+        std::string log;
+        captured.push_back(TimeCapturedRun(analyzer, commandLine, log));
+        complete = complete && log.size() == expected + ExitCodeTrailer(0).size();
+    };
+    auto bareRun = [&] {
+        const double start = SecondsNow();
+        const int64_t bytes =
+            ReadThroughBarePipe(analyzer.path.c_str(), commandLine, analyzer.folder.c_str());
+        bare.push_back(SecondsNow() - start);
+        complete = complete && bytes == static_cast<int64_t>(expected);
+    };
+    auto fileRun = [&] {
+        SECURITY_ATTRIBUTES inheritable = {};
+        inheritable.nLength = sizeof inheritable;
+        inheritable.bInheritHandle = TRUE;
+        UniqueHandle output(CreateFileA(outputPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                        &inheritable, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                        nullptr));
+        const double start = SecondsNow();
+        complete = output.IsValid() &&
+                   RunWithOutputTo(analyzer.path.c_str(), commandLine, analyzer.folder.c_str(),
+                                   output.Get()) &&
+                   complete;
+        file.push_back(SecondsNow() - start);
+        output.Close();
+        complete = complete && ReadWholeFile(outputPath).size() == expected;
+    };
+    RotateRounds(kLinesRounds, capturedRun, bareRun, fileRun);
+    if (!complete) {
+        std::printf("many short lines: a run lost output, no figures\n");
+        return false;
+    }
+    const double capturedSeconds = Median(captured);
+    const double bareSeconds = Median(bare);
+    const double fileSeconds = Median(file);
+    std::printf(
+        "many short lines: RunCaptured %.2f s, bare 64 KiB ReadFile loop %.2f s, throughput "
+        "ratio %.3f (goal >= 0.8; medians of %d, %lu writes of %lu bytes, process start "
+        "included)\n",
+        capturedSeconds, bareSeconds, bareSeconds / capturedSeconds, kLinesRounds, kLineCount,
+        kLineBytes);
+    std::printf(
+        "many short lines into a file (as \">> log.txt\" gives): %.2f s, RunCaptured takes "
+        "%.1fx as long, the bare pipe loop %.1fx (what a write into a pipe costs here)\n",
+        fileSeconds, capturedSeconds / fileSeconds, bareSeconds / fileSeconds);
+    return true;
+}
+
+bool MeasureProcessorTimeSources(const Analyzer& analyzer, ScratchFolder& folder) {
+    bool started = true;
+    for (const char* verb : {"busy", "poll"}) {
+        const std::string scenario = folder.Write(
+            std::string(verb) + ".scenario", std::string("#scenario\r\n") + verb + " 10000\r\n");
+        const std::string commandLine = BatchCommandLine(analyzer.shortFolder, "-d", scenario);
+        const char* what = verb[0] == 'b' ? "busy on one processor" : "polling every 10 ms";
+        started =
+            PrintProcessorTimeSources(analyzer.path, commandLine, what, {2000, 8000}) && started;
+    }
+    if (!started) {
+        std::printf("processor-time sources: the child could not be started\n");
+    }
+    return started;
 }
 
 struct BatchSeries {
@@ -251,6 +360,14 @@ int main(int argc, char** argv) {
     }
     if (only.empty() || only == "batch") {
         measured = MeasureBatches(folder) && measured;
+        std::fflush(stdout);
+    }
+    if (only.empty() || only == "lines") {
+        measured = MeasureManyShortLines(analyzer, folder) && measured;
+        std::fflush(stdout);
+    }
+    if (only.empty() || only == "sources") {
+        measured = MeasureProcessorTimeSources(analyzer, folder) && measured;
         std::fflush(stdout);
     }
     return measured ? 0 : 1;

@@ -5,16 +5,47 @@
 
 #include "analyzer_stop.h"
 #include "decimal_text.h"
+#include "idle_clock.h"
 #include "log_text.h"
-#include "pipe_reader.h"
+#include "output_pipe.h"
+#include "processor_time.h"
 #include "unique_handle.h"
 
 namespace {
 
 // The pipe's suggested buffer size.
 constexpr DWORD kPipeBufferBytes = 128;
-// How often the idle clock is looked at while output is awaited.
+// How often the idle clock is looked at while the output is open.
 constexpr DWORD kIdleCheckMs = 100;
+// How long output is still taken once the child has ended, while something it started keeps
+// writing on and on into the pipe.
+constexpr DWORD kDrainGraceMs = 250;
+
+// What a run that failed before it began gives back: its result and the error of the call
+// that failed, which the caller reads with GetLastError().
+struct RunOutcome {
+    int32_t result;
+    DWORD error;
+};
+
+RunOutcome Failed(int32_t result) {
+    return {result, GetLastError()};
+}
+
+bool CommandLineFits(const std::string& commandLine) {
+    // CreateProcessA sees the text up to its first zero byte.
+    const size_t bytes = std::strlen(commandLine.c_str());
+    // No code page gives more UTF-16 characters than it has bytes; the zero needs one more.
+    if (bytes < kCommandLineLimit) {
+        return true;
+    }
+    if (bytes > 0x7FFFFFFF) {
+        return false;
+    }
+    const int characters =
+        MultiByteToWideChar(CP_ACP, 0, commandLine.c_str(), static_cast<int>(bytes), nullptr, 0);
+    return characters > 0 && static_cast<size_t>(characters) < kCommandLineLimit;
+}
 
 struct ChildProcess {
     UniqueHandle job;
@@ -54,10 +85,11 @@ void EndProcessTree(ChildProcess& child) {
     TerminateProcess(child.process.Get(), 0);
 }
 
-bool StartChild(const char* applicationPath, const std::string& commandLine,
-                const char* currentDirectory, SECURITY_ATTRIBUTES& security, STARTUPINFOA& startup,
-                ChildProcess& child) {
-    child.job = CreateKillOnCloseJob();
+// Starts the child in `child.job` (when there is one). Returns ERROR_SUCCESS, or the error
+// of the call that failed, with nothing left running.
+DWORD StartChild(const char* applicationPath, const std::string& commandLine,
+                 const char* currentDirectory, SECURITY_ATTRIBUTES& security, STARTUPINFOA& startup,
+                 ChildProcess& child) {
     std::vector<char> mutableCommandLine(commandLine.begin(), commandLine.end());
     mutableCommandLine.push_back('\0');
 
@@ -71,53 +103,104 @@ bool StartChild(const char* applicationPath, const std::string& commandLine,
         CreateProcessA(applicationPath, mutableCommandLine.data(), &security, &security, TRUE,
                        CREATE_NEW_CONSOLE | HIGH_PRIORITY_CLASS | CREATE_SUSPENDED, nullptr,
                        currentDirectory, &startup, &info);
+    const DWORD startError = started ? ERROR_SUCCESS : GetLastError();
     SetErrorMode(previousMode);
     if (!started) {
-        return false;
+        return startError;
     }
     child.process = UniqueHandle(info.hProcess);
     child.thread = UniqueHandle(info.hThread);
     if (child.job.IsValid() && !AssignProcessToJobObject(child.job.Get(), info.hProcess)) {
         child.job.Close();  // e.g. our own job forbids nesting: the process alone is ended then
     }
-    ResumeThread(info.hThread);
-    return true;
+    if (ResumeThread(info.hThread) == static_cast<DWORD>(-1)) {
+        const DWORD resumeError = GetLastError();
+        EndProcessTree(child);  // it never ran: no output to lose, no exit code to report
+        return resumeError;
+    }
+    return ERROR_SUCCESS;
 }
 
 enum class OutputEnd {
     kPipeEnded,   // every write end is closed
-    kChildEnded,  // the child is gone; what else holds the pipe does not count
-    kChildIdle,   // the child runs and has written nothing for the whole time-out
+    kChildEnded,  // the child is gone and the pipe holds nothing more
+    kChildIdle,   // the child runs, and for the whole time-out it wrote nothing and did nothing
     kStopped,     // the program is ending
 };
 
-OutputEnd WatchOutput(const PipeReader& reader, HANDLE process, DWORD timeoutMs) {
-    const HANDLE waits[] = {reader.Thread(), process, AnalyzerStopEvent()};
-    uint32_t seenReads = reader.Reads();
-    DWORD idleSince = GetTickCount();
+// Takes what the ended child left in the pipe. Stops as soon as a read finds nothing at
+// once: whatever still holds the write end (something the child started) cannot keep the
+// run open, nor can one that writes on and on for longer than the grace.
+OutputEnd DrainAfterChild(OutputReader& reader, std::string& log) {
+    const DWORD start = GetTickCount();
     for (;;) {
-        DWORD slice = kIdleCheckMs;
-        if (timeoutMs != INFINITE) {
-            const DWORD idle = GetTickCount() - idleSince;
-            const DWORD left = idle >= timeoutMs ? 0 : timeoutMs - idle;
-            slice = left < slice ? left : slice;
-        }
-        switch (WaitForMultipleObjects(3, waits, FALSE, slice)) {
-            case WAIT_OBJECT_0:
+        if (WaitForSingleObject(reader.ReadDone(), 0) == WAIT_OBJECT_0) {
+            if (!reader.FinishRead(log)) {
                 return OutputEnd::kPipeEnded;
-            case WAIT_OBJECT_0 + 2:
-                return OutputEnd::kStopped;
-            case WAIT_TIMEOUT:
-                break;
-            default:  // the child has ended (or the wait itself failed)
-                return OutputEnd::kChildEnded;
+            }
+        } else if (!reader.CancelRead(log)) {
+            return OutputEnd::kChildEnded;
         }
-        const uint32_t reads = reader.Reads();
-        if (reads != seenReads) {
-            seenReads = reads;
-            idleSince = GetTickCount();
-        } else if (timeoutMs != INFINITE && GetTickCount() - idleSince >= timeoutMs) {
-            return OutputEnd::kChildIdle;
+        if (GetTickCount() - start >= kDrainGraceMs) {
+            return OutputEnd::kChildEnded;
+        }
+        if (reader.StartRead() == OutputReader::Start::kEnded) {
+            return OutputEnd::kPipeEnded;
+        }
+    }
+}
+
+// Reads the output into `log` until it ends, the child ends, the idle clock runs out or the
+// program ends; one wait watches all of them. No read is outstanding on return.
+OutputEnd ReadOutput(OutputReader& reader, const ChildProcess& child, DWORD timeoutMs,
+                     std::string& log) {
+    // The stop request and the child's end come first: a read that is done whenever it is
+    // looked at (something the child started writes on and on) must not hide them.
+    const HANDLE waits[] = {AnalyzerStopEvent(), child.process.Get(), reader.ReadDone()};
+    constexpr DWORD kStopped = WAIT_OBJECT_0;
+    constexpr DWORD kReadDone = WAIT_OBJECT_0 + 2;
+    DWORD lastLook = GetTickCount();
+    ProcessorTimes lastTimes =
+        ReadProcessorTimes(child.job.Get(), child.process.Get(), child.thread.Get());
+    uint64_t worked = 0;  // by the tree since the reading began, summed look by look
+    IdleClock clock(timeoutMs, lastLook, worked);
+    OutputReader::Start read = reader.StartRead();
+    for (;;) {
+        if (read == OutputReader::Start::kEnded) {
+            return OutputEnd::kPipeEnded;
+        }
+        const DWORD sinceLook = GetTickCount() - lastLook;
+        const bool lookDue = sinceLook >= kIdleCheckMs;
+        // While output keeps flowing, reads complete at once and the wait is needed only
+        // for each look: under Wine every wait is a round trip to its server.
+        const DWORD signalled =
+            read == OutputReader::Start::kDone && !lookDue
+                ? kReadDone
+                : WaitForMultipleObjects(3, waits, FALSE, lookDue ? 0 : kIdleCheckMs - sinceLook);
+        if (signalled == kReadDone) {
+            if (!reader.FinishRead(log)) {
+                return OutputEnd::kPipeEnded;
+            }
+            clock.OutputArrived(GetTickCount());
+            read = reader.StartRead();
+        } else if (signalled == kStopped) {
+            reader.CancelRead(log);
+            return OutputEnd::kStopped;
+        } else if (signalled != WAIT_TIMEOUT) {
+            // The child has ended (or the wait itself failed, which ends the reading too).
+            return DrainAfterChild(reader, log);
+        }
+        const DWORD now = GetTickCount();
+        if (now - lastLook >= kIdleCheckMs) {
+            lastLook = now;
+            const ProcessorTimes times =
+                ReadProcessorTimes(child.job.Get(), child.process.Get(), child.thread.Get());
+            worked += LargestGrowth(lastTimes, times);
+            lastTimes = times;
+            if (clock.Expired(now, worked)) {
+                reader.CancelRead(log);
+                return OutputEnd::kChildIdle;
+            }
         }
     }
 }
@@ -165,29 +248,35 @@ std::string ExitCodeTrailer(DWORD exitCode) {
     return "\r\n[NVX Exit Code = " + DecimalText(static_cast<int32_t>(exitCode)) + "]\r\n\r\n";
 }
 
-int32_t RunCaptured(const char* applicationPath, const std::string& commandLine,
-                    const char* currentDirectory, std::string& logText, DWORD timeoutMs) {
+namespace {
+
+RunOutcome CaptureRun(const char* applicationPath, const std::string& commandLine,
+                      const char* currentDirectory, std::string& logText, DWORD timeoutMs) {
+    if (!CommandLineFits(commandLine)) {
+        return {kRunCouldNotStart, ERROR_FILENAME_EXCED_RANGE};
+    }
     SECURITY_ATTRIBUTES security = {};
     security.nLength = sizeof security;
     security.lpSecurityDescriptor = nullptr;
     security.bInheritHandle = TRUE;
 
+    // Everything that can fail is made before the child starts, so that once it runs
+    // nothing can lose its output or take its run for a success.
     UniqueHandle readEnd;
-    UniqueHandle writeEnd;
-    if (!CreatePipe(readEnd.Put(), writeEnd.Put(), &security, kPipeBufferBytes)) {
-        return kRunPipeNotCreated;
+    UniqueHandle writeEnd;  // the child's standard output
+    if (!CreateOutputPipe(kPipeBufferBytes, security, readEnd, writeEnd)) {
+        return Failed(kRunPipeNotCreated);
+    }
+    OutputReader reader(std::move(readEnd));  // not inheritable: the child never holds it
+    if (!reader.Prepare()) {
+        return Failed(kRunPipeNotCreated);
     }
     const HANDLE self = GetCurrentProcess();
     UniqueHandle errorEnd;  // the child's standard error: a second handle on the write end
     if (!DuplicateHandle(self, writeEnd.Get(), self, errorEnd.Put(), 0, TRUE,
                          DUPLICATE_SAME_ACCESS)) {
-        return kRunHandleNotDuplicated;
+        return Failed(kRunHandleNotDuplicated);
     }
-    UniqueHandle pipe;  // the only handle we read through; the child must not inherit it
-    if (!DuplicateHandle(self, readEnd.Get(), self, pipe.Put(), 0, FALSE, DUPLICATE_SAME_ACCESS)) {
-        return kRunHandleNotDuplicated;
-    }
-    readEnd.Close();
 
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
@@ -198,8 +287,11 @@ int32_t RunCaptured(const char* applicationPath, const std::string& commandLine,
     startup.hStdError = errorEnd.Get();
 
     ChildProcess child;
-    if (!StartChild(applicationPath, commandLine, currentDirectory, security, startup, child)) {
-        return kRunCouldNotStart;
+    child.job = CreateKillOnCloseJob();  // without one, the child alone is ended
+    const DWORD startError =
+        StartChild(applicationPath, commandLine, currentDirectory, security, startup, child);
+    if (startError != ERROR_SUCCESS) {
+        return {kRunCouldNotStart, startError};
     }
     // Only the child (and what inherits from it) holds the write side from here on.
     writeEnd.Close();
@@ -207,23 +299,18 @@ int32_t RunCaptured(const char* applicationPath, const std::string& commandLine,
 
     const size_t runStart = logText.size();
     DWORD exitCode = 0;
-    {
-        PipeReader reader(pipe.Get(), logText);
-        const OutputEnd end = WatchOutput(reader, child.process.Get(), timeoutMs);
-        if (end == OutputEnd::kChildIdle || end == OutputEnd::kStopped) {
-            // Take the code while the child still runs, so the trailer shows it as running.
-            GetExitCodeProcess(child.process.Get(), &exitCode);
-            if (exitCode == STILL_ACTIVE) {
-                EndProcessTree(child);
-            }
-            reader.Stop();
-        } else {
-            reader.Stop();
-            // The output is over; the child gets the time-out to end (unless we are ending).
-            const HANDLE ending[] = {child.process.Get(), AnalyzerStopEvent()};
-            WaitForMultipleObjects(2, ending, FALSE, timeoutMs);
-            GetExitCodeProcess(child.process.Get(), &exitCode);
+    const OutputEnd end = ReadOutput(reader, child, timeoutMs, logText);
+    if (end == OutputEnd::kChildIdle || end == OutputEnd::kStopped) {
+        // Take the code while the child still runs, so the trailer shows it as running.
+        GetExitCodeProcess(child.process.Get(), &exitCode);
+        if (exitCode == STILL_ACTIVE) {
+            EndProcessTree(child);
         }
+    } else {
+        // The output is over; the child gets the time-out to end (unless we are ending).
+        const HANDLE ending[] = {child.process.Get(), AnalyzerStopEvent()};
+        WaitForMultipleObjects(2, ending, FALSE, timeoutMs);
+        GetExitCodeProcess(child.process.Get(), &exitCode);
     }
 
     logText += ExitCodeTrailer(exitCode);
@@ -236,9 +323,16 @@ int32_t RunCaptured(const char* applicationPath, const std::string& commandLine,
     }
     // Earlier runs' output is already converted; converting it again would corrupt it.
     ConvertOemToAnsi(logText, runStart);
+    return {result, ERROR_SUCCESS};
+}
 
-    pipe.Close();
-    child.thread.Close();
-    child.process.Close();
-    return result;
+}  // namespace
+
+int32_t RunCaptured(const char* applicationPath, const std::string& commandLine,
+                    const char* currentDirectory, std::string& logText, DWORD timeoutMs) {
+    // Every handle of the run is closed by now; closing may have touched the last error.
+    const RunOutcome outcome =
+        CaptureRun(applicationPath, commandLine, currentDirectory, logText, timeoutMs);
+    SetLastError(outcome.error);
+    return outcome.result;
 }

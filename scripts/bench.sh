@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything for Windows and runs the capture benchmark under Wine: setup, configure,
 # build, start the Wine prefix, wineserver and a virtual display, run the benchmark, stop
-# what it started. Prints figures; passes or fails nothing.
+# what it started. Prints figures; passes or fails nothing. An argument (per-run, throughput,
+# batch, lines, sources) measures only that section.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${NVX_BUILD_DIR:-$root/build}

@@ -1,5 +1,5 @@
 // RunCaptured against real child processes through real pipes: the stand-in analyzer does
-// what each scenario file says.
+// what each scenario file says. And the idle clock's rule, which needs no process.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +7,8 @@
 
 #include "analyzer_stop.h"
 #include "captured_run.h"
+#include "idle_clock.h"
+#include "processor_time.h"
 #include "test_files.h"
 #include "unique_handle.h"
 
@@ -23,6 +25,13 @@ class CapturedRun : public ::testing::Test {
                            folder_.Path().c_str(), log, timeoutMs);
     }
     std::string Pid(const std::string& name) { return folder_.File(name); }
+    // "NVX.EXE " OPTION " \"" scenario path "\"", with the option padded so that the whole
+    // command line has exactly `length` characters.
+    std::string CommandLineOfLength(const std::vector<std::string>& scenario, size_t length) {
+        const std::string path = WriteScenario(folder_, "long.scenario", scenario);
+        const std::string frame = "NVX.EXE  \"" + path + "\"";
+        return "NVX.EXE " + std::string(length - frame.size(), 'o') + " \"" + path + "\"";
+    }
 
     TempFolder folder_;
 };
@@ -79,8 +88,10 @@ TEST_F(CapturedRun, MissingProgramLeavesTheLogUnchanged) {
     const std::string missing = folder_.File("no such program.exe");
     EXPECT_EQ(RunCaptured(missing.c_str(), "x", folder_.Path().c_str(), log, 1000),
               kRunCouldNotStart);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));  // CreateProcessA's
     EXPECT_EQ(RunCaptured(nullptr, "\"" + missing + "\" -d", nullptr, log, 1000),
               kRunCouldNotStart);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
     EXPECT_EQ(log, "kept");
 }
 
@@ -159,6 +170,23 @@ TEST_F(CapturedRun, ProcessStartedByTheChildCannotHoldTheRunOpen) {
     EndProcess(pid);
 }
 
+TEST_F(CapturedRun, ProcessStartedByTheChildCannotHoldTheRunOpenByWritingOnAndOn) {
+    // The grandchild writes without a pause for far longer than the run may take; the run
+    // still ends soon after the child, with the child's exit code.
+    const std::string grandchild = WriteScenario(
+        folder_, "grandchild.scenario",
+        {"pidfile " + Pid("grandchild.pid"), "fill 100000000000 4096", "sleep 30000"});
+    std::string log;
+    const DWORD start = GetTickCount();
+    EXPECT_EQ(Run({"spawn " + grandchild, "sleep 300", "out parent done", "exit 5"}, log), 5);
+    EXPECT_LT(GetTickCount() - start, 15000u);
+    const std::string trailer = ExitCodeTrailer(5);
+    ASSERT_GE(log.size(), trailer.size());
+    EXPECT_EQ(log.substr(log.size() - trailer.size()), trailer);
+    EXPECT_NE(log.find("parent done"), std::string::npos);
+    EndProcess(ReadPidFile(Pid("grandchild.pid")));
+}
+
 TEST_F(CapturedRun, CrashEndsTheRunWithTheExceptionCode) {
     std::string log;
     EXPECT_EQ(Run({"out before crash", "crash"}, log), -1073741819);
@@ -213,4 +241,184 @@ TEST_F(CapturedRun, ConvertsNonAsciiBytesWhereverTheyStandAmongAscii) {
                   log),
               0);
     EXPECT_EQ(log, ansi + "\r\n[NVX Exit Code = 0]\r\n\r\n");
+}
+
+TEST_F(CapturedRun, ChildEndingRightAfterALotOfOutputLosesNoneOfIt) {
+    // The grandchild keeps the pipe open, so the end of the output is seen only as the
+    // child's end: what is still in the pipe then must be taken whole.
+    const std::string grandchild = WriteScenario(
+        folder_, "grandchild.scenario", {"pidfile " + Pid("grandchild.pid"), "sleep 30000"});
+    std::string log;
+    EXPECT_EQ(Run({"spawn " + grandchild, "fill 2000000 4096", "out end", "exit 3"}, log), 3);
+    const std::string tail = "end\r\n[NVX Exit Code = 3]\r\n\r\n";
+    ASSERT_EQ(log.size(), 2000000u + tail.size());
+    EXPECT_EQ(log.substr(log.size() - tail.size()), tail);
+    EndProcess(ReadPidFile(Pid("grandchild.pid")));
+}
+
+TEST_F(CapturedRun, ChildThatWorksSilentlyForLongerThanTheTimeOutKeepsItsRun) {
+    // Busy without a word for three time-outs, as an analyzer checking a large file is.
+    constexpr DWORD kTimeoutMs = 1500;
+    std::string log;
+    EXPECT_EQ(
+        Run({"out checking\\r\\n", "busy " + std::to_string(3 * kTimeoutMs), "out done", "exit 0"},
+            log, kTimeoutMs),
+        0);
+    EXPECT_EQ(log, "checking\r\ndone\r\n[NVX Exit Code = 0]\r\n\r\n");
+}
+
+TEST_F(CapturedRun, ChildThatWorksSilentlyIsSeenHoweverMuchThisProgramHasWorked) {
+    // A source may report a large figure that stands still while the child works (some
+    // systems give this program's own times for the child's process); it must not hide the
+    // child's work. This program first works for longer than the time-out.
+    constexpr DWORD kTimeoutMs = 1500;
+    const DWORD start = GetTickCount();
+    volatile unsigned long long sum = 0;
+    while (GetTickCount() - start < 2 * kTimeoutMs) {
+        for (int i = 0; i < 100000; ++i) {
+            sum = sum + static_cast<unsigned long long>(i) * i;
+        }
+    }
+    std::string log;
+    EXPECT_EQ(
+        Run({"busy " + std::to_string(3 * kTimeoutMs), "out done", "exit 0"}, log, kTimeoutMs), 0);
+    EXPECT_EQ(log, "done\r\n[NVX Exit Code = 0]\r\n\r\n");
+}
+
+TEST_F(CapturedRun, ChildThatWaitsSilentlyIsEndedAfterTheTimeOut) {
+    // Sleeping uses no processor time; polling every 10 ms uses a trace of it (about 0.2 % of
+    // one processor measured here). Processor time is counted in 10 ms steps on some systems,
+    // so the time-out leaves the trace (1 %) several steps.
+    constexpr DWORD kTimeoutMs = 3000;
+    for (const char* wait : {"sleep 60000", "poll 60000"}) {
+        DeleteFileA(Pid("child.pid").c_str());
+        std::string log;
+        const DWORD start = GetTickCount();
+        EXPECT_EQ(Run({"pidfile " + Pid("child.pid"), "out partial", wait}, log, kTimeoutMs),
+                  kRunTimedOut)
+            << wait;
+        const DWORD elapsed = GetTickCount() - start;
+        EXPECT_EQ(log, "partial\r\n[NVX Exit Code = 259]\r\n\r\n") << wait;
+        EXPECT_GE(elapsed, kTimeoutMs) << wait;
+        EXPECT_LT(elapsed, 30000u) << wait;  // a generous bound: the wait itself is 60 s
+        const DWORD child = ReadPidFile(Pid("child.pid"));
+        ASSERT_NE(child, 0u) << wait;
+        EXPECT_FALSE(ProcessIsRunning(child)) << wait;
+    }
+}
+
+TEST_F(CapturedRun, CommandLineTooLongForWindowsIsNeverStarted) {
+    // Some systems cut such a line and start what is left; Windows refuses it.
+    for (size_t length : {kCommandLineLimit, size_t{33000}, size_t{65600}}) {
+        std::string log = "kept";
+        const std::string commandLine = CommandLineOfLength({"cmdline"}, length);
+        ASSERT_EQ(commandLine.size(), length);
+        EXPECT_EQ(RunCaptured(StandInPath().c_str(), commandLine, folder_.Path().c_str(), log,
+                              kLongTimeoutMs),
+                  kRunCouldNotStart)
+            << length;
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE)) << length;
+        EXPECT_EQ(log, "kept") << length;
+    }
+}
+
+TEST_F(CapturedRun, LongestCommandLineThatWindowsTakesArrivesWhole) {
+    // The limit counts the terminating zero.
+    const std::string commandLine = CommandLineOfLength({"cmdline"}, kCommandLineLimit - 1);
+    std::string log;
+    EXPECT_EQ(RunCaptured(StandInPath().c_str(), commandLine, folder_.Path().c_str(), log,
+                          kLongTimeoutMs),
+              0);
+    EXPECT_EQ(log, commandLine + "\r\n" + ExitCodeTrailer(0));
+}
+
+TEST(IdleClockRule, EndsOnlyWhatWasQuietAndIdleForTheWholeTimeOut) {
+    constexpr uint64_t kMs = 10000;  // processor time is in 100 ns units
+    const struct {
+        uint32_t idleMs;
+        uint64_t processorTime;
+        uint32_t timeoutMs;
+        SilenceVerdict verdict;
+    } cases[] = {
+        {0, 0, 60000, SilenceVerdict::kKeepWaiting},
+        {59999, 0, 60000, SilenceVerdict::kKeepWaiting},
+        {60000, 0, 60000, SilenceVerdict::kEndTheChild},
+        {90000, 599 * kMs, 60000, SilenceVerdict::kEndTheChild},   // a trace: under 1 %
+        {60000, 600 * kMs, 60000, SilenceVerdict::kWorked},        // 1 % of one processor
+        {100, 600 * kMs, 60000, SilenceVerdict::kWorked},          // however soon it is reached
+        {1000, 10 * kMs - 1, 1000, SilenceVerdict::kEndTheChild},  // the trace scales
+        {1000, 10 * kMs, 1000, SilenceVerdict::kWorked},
+        {999, 0, 1000, SilenceVerdict::kKeepWaiting},
+        {0xFFFFFFF0u, 0, kNoTimeout, SilenceVerdict::kKeepWaiting},  // INFINITE never ends
+        {0, 0, 0, SilenceVerdict::kEndTheChild},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(JudgeSilence(c.idleMs, c.processorTime, c.timeoutMs), c.verdict)
+            << c.idleMs << " ms idle, " << c.processorTime << " x 100 ns, time-out " << c.timeoutMs;
+    }
+}
+
+TEST(IdleClockRule, WorkOrOutputStartsTheClockAgain) {
+    constexpr uint64_t kMs = 10000;
+    constexpr uint32_t kTimeoutMs = 1000;
+    constexpr uint32_t kStart = 0xFFFFFF00u;  // the tick count wraps during the run
+    struct Look {
+        uint32_t atMs;         // after kStart
+        uint64_t processorMs;  // the tree's total so far
+        int outputAtMs;        // output arrived since the last look at this time, or -1
+        bool expired;
+    };
+    const struct {
+        const char* name;
+        std::vector<Look> looks;
+    } cases[] = {
+        {"busy throughout",
+         {{500, 500, -1, false},
+          {1000, 1000, -1, false},
+          {1500, 1500, -1, false},
+          {3000, 3000, -1, false}}},
+        {"quiet from the start", {{500, 0, -1, false}, {999, 0, -1, false}, {1000, 0, -1, true}}},
+        {"a trace only", {{500, 4, -1, false}, {1000, 9, -1, true}}},
+        {"busy, then quiet",
+         {{500, 400, -1, false}, {1400, 400, -1, false}, {1500, 400, -1, true}}},
+        {"output, then quiet", {{900, 0, 850, false}, {1800, 0, -1, false}, {1850, 0, -1, true}}},
+        {"work since the look before the output counts",
+         {{800, 0, -1, false}, {900, 15, 850, false}, {1850, 15, -1, false}, {1900, 15, -1, true}}},
+        {"a source that falls back is no work",
+         {{500, 50, -1, false}, {1000, 0, -1, false}, {1500, 0, -1, true}}},
+    };
+    for (const auto& c : cases) {
+        IdleClock clock(kTimeoutMs, kStart, 0);
+        for (const Look& look : c.looks) {
+            if (look.outputAtMs >= 0) {
+                clock.OutputArrived(kStart + look.outputAtMs);
+            }
+            EXPECT_EQ(clock.Expired(kStart + look.atMs, look.processorMs * kMs), look.expired)
+                << c.name << ", at " << look.atMs << " ms";
+        }
+    }
+}
+
+TEST(ProcessorTimeSources, EachSourceIsComparedOnlyWithItself) {
+    constexpr uint64_t kMs = 10000;
+    const struct {
+        const char* name;
+        ProcessorTimes before;
+        ProcessorTimes after;
+        uint64_t growthMs;
+    } cases[] = {
+        {"all alike", {100 * kMs, 100 * kMs, 100 * kMs}, {300 * kMs, 300 * kMs, 300 * kMs}, 200},
+        {"the job sees most",
+         {100 * kMs, 50 * kMs, 50 * kMs},
+         {400 * kMs, 60 * kMs, 60 * kMs},
+         300},
+        // A large figure that stands still (one counting from another start, or another
+        // process) must not hide the growth of a small one.
+        {"a large still figure", {0, 46750 * kMs, 0}, {0, 46750 * kMs, 1970 * kMs}, 1970},
+        {"a source that fell back", {0, 50 * kMs, 10 * kMs}, {0, 0, 10 * kMs}, 0},
+        {"nothing", {5 * kMs, 5 * kMs, 5 * kMs}, {5 * kMs, 5 * kMs, 5 * kMs}, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LargestGrowth(c.before, c.after), c.growthMs * kMs) << c.name;
+    }
 }

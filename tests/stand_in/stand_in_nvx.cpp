@@ -5,8 +5,10 @@
 //   fill BYTES [CHUNK]     write BYTES bytes of text lines to stdout, CHUNK bytes a write
 //   repeat COUNT TEXT      write TEXT (escapes as for out) COUNT times to stdout, in writes
 //                          of about 64 KiB
+//   lines COUNT [BYTES]    write COUNT text lines of BYTES bytes (CR LF included), a write each
 //   cmdline | cwd          write the raw command line | the current directory, then CR LF
 //   sleep MS | hang        sleep MS milliseconds | for ever, output still open
+//   busy MS | poll MS      keep one processor busy | wake every 10 ms, for MS ms, writing nothing
 //   close                  close stdout and stderr, then go on
 //   spawn SCENARIO         start another stand-in on SCENARIO that inherits the pipe
 //   pidfile PATH           write this process's id to PATH
@@ -64,6 +66,41 @@ void Repeat(unsigned long long count, const std::string& text) {
     }
 }
 
+void Lines(unsigned long count, unsigned long bytes) {
+    const size_t text = bytes > 2 ? bytes - 2 : 0;
+    std::string line;
+    for (unsigned long i = 0; i < count; ++i) {
+        // Each line starts with its number, so that a lost or doubled line shows.
+        line = std::to_string(i);
+        line.resize(text, '.');
+        line += "\r\n";
+        DWORD written = 0;
+        if (!WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line.data(),
+                       static_cast<DWORD>(line.size()), &written, nullptr)) {
+            return;
+        }
+    }
+}
+
+// Works without a pause and without a word, as an analyzer does while it checks a large file.
+void Busy(DWORD ms) {
+    const DWORD start = GetTickCount();
+    volatile unsigned long long sum = 0;
+    while (GetTickCount() - start < ms) {
+        for (int i = 0; i < 100000; ++i) {
+            sum = sum + static_cast<unsigned long long>(i) * i;
+        }
+    }
+}
+
+// Waits in short sleeps, as a program does that polls for a key press or a file.
+void Poll(DWORD ms) {
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < ms) {
+        Sleep(10);
+    }
+}
+
 void Spawn(const std::string& scenario) {
     char self[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, self, MAX_PATH);
@@ -103,6 +140,11 @@ int RunScenario(std::ifstream& file) {
             const size_t blank2 = rest.find(' ');
             const std::string text = blank2 == std::string::npos ? "" : rest.substr(blank2 + 1);
             Repeat(std::strtoull(rest.c_str(), nullptr, 0), UnescapeBytes(text));
+        } else if (verb == "lines") {
+            char* end = nullptr;
+            const unsigned long count = std::strtoul(rest.c_str(), &end, 0);
+            const unsigned long bytes = std::strtoul(end, nullptr, 0);
+            Lines(count, bytes ? bytes : 40);
         } else if (verb == "cmdline") {
             Write(STD_OUTPUT_HANDLE, std::string(GetCommandLineA()) + "\r\n");
         } else if (verb == "cwd") {
@@ -111,6 +153,10 @@ int RunScenario(std::ifstream& file) {
             Write(STD_OUTPUT_HANDLE, std::string(folder) + "\r\n");
         } else if (verb == "sleep") {
             Sleep(std::strtoul(rest.c_str(), nullptr, 0));
+        } else if (verb == "busy") {
+            Busy(std::strtoul(rest.c_str(), nullptr, 0));
+        } else if (verb == "poll") {
+            Poll(std::strtoul(rest.c_str(), nullptr, 0));
         } else if (verb == "hang") {
             Sleep(INFINITE);
         } else if (verb == "close") {

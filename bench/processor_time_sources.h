@@ -1,0 +1,11 @@
+#pragma once
+// What each processor-time source that the idle clock reads reports for a child that works
+// and for one that polls, so that the figures under a given system can be read off.
+#include <string>
+#include <vector>
+
+// Starts `commandLine` in a job, its output going to NUL, reads every source at each of
+// `looksMs` (from the child's start, rising), prints the figures and ends the child.
+// Returns false when it could not be started.
+bool PrintProcessorTimeSources(const std::string& analyzerPath, const std::string& commandLine,
+                               const char* what, const std::vector<unsigned>& looksMs);
