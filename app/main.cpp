@@ -2,9 +2,9 @@
 // was closed. Command-line arguments and the show command are not used.
 #include <windows.h>
 
-#include "batch_control.h"
-#include "main_window.h"
-#include "window_events.h"
+#include "window/batch_control.h"
+#include "window/main_window.h"
+#include "window/window_events.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     if (HWND window = CreateMainWindow()) {

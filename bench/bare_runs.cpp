@@ -1,8 +1,8 @@
-#include "bare_runs.h"
+#include "bench/bare_runs.h"
 
 #include <vector>
 
-#include "unique_handle.h"
+#include "runs/unique_handle.h"
 
 namespace {
 

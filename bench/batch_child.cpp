@@ -1,17 +1,17 @@
-#include "batch_child.h"
+#include "bench/batch_child.h"
 
 #include <windows.h>
 
 #include <sstream>
 #include <vector>
 
-#include "analyzer_jobs.h"
-#include "bench_support.h"
-#include "captured_run.h"
-#include "memory_meter.h"
-#include "output_box.h"
-#include "shared_state.h"
-#include "unique_handle.h"
+#include "bench/bench_support.h"
+#include "bench/memory_meter.h"
+#include "runs/analyzer_jobs.h"
+#include "runs/captured_run.h"
+#include "runs/output_box.h"
+#include "runs/shared_state.h"
+#include "runs/unique_handle.h"
 
 namespace {
 

@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "analyzer_jobs.h"
-#include "bare_runs.h"
-#include "batch_child.h"
-#include "bench_support.h"
-#include "captured_run.h"
-#include "processor_time_sources.h"
-#include "unique_handle.h"
+#include "bench/bare_runs.h"
+#include "bench/batch_child.h"
+#include "bench/bench_support.h"
+#include "bench/processor_time_sources.h"
+#include "runs/analyzer_jobs.h"
+#include "runs/captured_run.h"
+#include "runs/unique_handle.h"
 
 namespace {
 

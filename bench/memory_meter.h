@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cstddef>
 
-#include "unique_handle.h"
+#include "runs/unique_handle.h"
 
 // Bytes held right now by blocks from operator new, and the most they held since the last
 // ResetHeapPeak(). Counted by this program's own operator new and delete.

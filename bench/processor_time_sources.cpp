@@ -1,14 +1,14 @@
-#include "processor_time_sources.h"
+#include "bench/processor_time_sources.h"
 
 #include <windows.h>
 
 #include <cstdio>
 #include <vector>
 
-#include "bare_runs.h"
-#include "bench_support.h"
-#include "processor_time.h"
-#include "unique_handle.h"
+#include "bench/bare_runs.h"
+#include "bench/bench_support.h"
+#include "runs/processor_time.h"
+#include "runs/unique_handle.h"
 
 bool PrintProcessorTimeSources(const std::string& analyzerPath, const std::string& commandLine,
                                const char* what, const std::vector<unsigned>& looksMs) {

@@ -1,12 +1,12 @@
-#include "analyzer_jobs.h"
+#include "runs/analyzer_jobs.h"
 
-#include "analyzer_stop.h"
-#include "captured_run.h"
-#include "decimal_text.h"
-#include "log_text.h"
-#include "output_box.h"
-#include "program_path.h"
-#include "shared_state.h"
+#include "runs/analyzer_stop.h"
+#include "runs/captured_run.h"
+#include "runs/decimal_text.h"
+#include "runs/log_text.h"
+#include "runs/output_box.h"
+#include "runs/program_path.h"
+#include "runs/shared_state.h"
 
 DWORD AnalyzerTimeoutMs = 60000;
 

@@ -1,6 +1,6 @@
-#include "analyzer_stop.h"
+#include "runs/analyzer_stop.h"
 
-#include "unique_handle.h"
+#include "runs/unique_handle.h"
 
 namespace {
 // Made before any thread of ours can ask for it, so no lazy creation races.

@@ -1,15 +1,15 @@
-#include "captured_run.h"
+#include "runs/captured_run.h"
 
 #include <cstring>
 #include <vector>
 
-#include "analyzer_stop.h"
-#include "decimal_text.h"
-#include "idle_clock.h"
-#include "log_text.h"
-#include "output_pipe.h"
-#include "processor_time.h"
-#include "unique_handle.h"
+#include "runs/analyzer_stop.h"
+#include "runs/decimal_text.h"
+#include "runs/idle_clock.h"
+#include "runs/log_text.h"
+#include "runs/output_pipe.h"
+#include "runs/processor_time.h"
+#include "runs/unique_handle.h"
 
 namespace {
 

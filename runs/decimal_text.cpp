@@ -1,4 +1,4 @@
-#include "decimal_text.h"
+#include "runs/decimal_text.h"
 
 std::string DecimalText(int32_t n) {
     // Work on the magnitude as unsigned so that INT32_MIN has one too.

@@ -1,4 +1,4 @@
-#include "idle_clock.h"
+#include "runs/idle_clock.h"
 
 namespace {
 // Processor time is counted in 100 ns units, the time-out in milliseconds: a trace is 1 % of

@@ -1,4 +1,4 @@
-#include "log_text.h"
+#include "runs/log_text.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "option_list.h"
+#include "runs/option_list.h"
 
 std::vector<std::string> SplitOptions(const std::string& optionString) {
     std::vector<std::string> entries;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "control_ids.h"
+#include "runs/control_ids.h"
 
 // The output box's first text, and the Log text of a batch started without files.
 constexpr char kDropHint[] = "Drag-and-drop Nolvex files to here from Windows Explorer ...";

@@ -1,6 +1,6 @@
-#include "output_pipe.h"
+#include "runs/output_pipe.h"
 
-#include "log_text.h"
+#include "runs/log_text.h"
 
 namespace {
 

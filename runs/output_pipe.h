@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "unique_handle.h"
+#include "runs/unique_handle.h"
 
 // Makes a pipe as CreatePipe does (a unique name, one instance, byte mode, local clients
 // only), except that the read end is opened for overlapped I/O and is not inheritable. The

@@ -1,4 +1,4 @@
-#include "processor_time.h"
+#include "runs/processor_time.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "program_path.h"
+#include "runs/program_path.h"
 
 #include <vector>
 

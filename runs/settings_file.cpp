@@ -1,12 +1,12 @@
-#include "settings_file.h"
+#include "runs/settings_file.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "control_ids.h"
-#include "program_path.h"
-#include "unique_handle.h"
-#include "window_text.h"
+#include "runs/control_ids.h"
+#include "runs/program_path.h"
+#include "runs/unique_handle.h"
+#include "runs/window_text.h"
 
 namespace {
 

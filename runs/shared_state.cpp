@@ -1,4 +1,4 @@
-#include "shared_state.h"
+#include "runs/shared_state.h"
 
 std::string LogText;
 std::vector<std::string> FileList;

@@ -1,16 +1,16 @@
-#include "batch_control.h"
+#include "window/batch_control.h"
 
 #include <string>
 
-#include "analyzer_jobs.h"
-#include "analyzer_stop.h"
-#include "control_ids.h"
-#include "output_box.h"
-#include "decimal_text.h"
-#include "option_list.h"
-#include "shared_state.h"
-#include "unique_handle.h"
-#include "window_text.h"
+#include "runs/analyzer_jobs.h"
+#include "runs/analyzer_stop.h"
+#include "runs/control_ids.h"
+#include "runs/decimal_text.h"
+#include "runs/option_list.h"
+#include "runs/output_box.h"
+#include "runs/shared_state.h"
+#include "runs/unique_handle.h"
+#include "runs/window_text.h"
 
 namespace {
 

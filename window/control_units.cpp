@@ -1,4 +1,4 @@
-#include "control_units.h"
+#include "window/control_units.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
-#include "dropped_files.h"
+#include "window/dropped_files.h"
 
 #include <vector>
 
-#include "batch_control.h"
-#include "control_ids.h"
-#include "output_box.h"
-#include "decimal_text.h"
-#include "shared_state.h"
+#include "runs/control_ids.h"
+#include "runs/decimal_text.h"
+#include "runs/output_box.h"
+#include "runs/shared_state.h"
+#include "window/batch_control.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "geometry.h"
+#include "window/geometry.h"
 
 #include <cmath>
 #include <cstdint>
 
-#include "control_ids.h"
+#include "runs/control_ids.h"
 
 int MinTrackWidth = 0;
 int MinTrackHeight = 0;

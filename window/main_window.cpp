@@ -1,14 +1,14 @@
-#include "main_window.h"
+#include "window/main_window.h"
 
-#include "version.h"
+#include "app/version.h"
 
-#include "control_ids.h"
-#include "dialog_template.h"
-#include "output_box.h"
-#include "output_view.h"
-#include "select_all_accelerator.h"
-#include "settings_file.h"
-#include "window_events.h"
+#include "runs/control_ids.h"
+#include "runs/output_box.h"
+#include "runs/settings_file.h"
+#include "window/dialog_template.h"
+#include "window/output_view.h"
+#include "window/select_all_accelerator.h"
+#include "window/window_events.h"
 
 const char kMainWindowCaption[] = "Nolvex Analyzer (GUI Shell) v" NVX_VERSION_TEXT;
 

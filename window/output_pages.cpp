@@ -1,4 +1,4 @@
-#include "output_pages.h"
+#include "window/output_pages.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "output_view.h"
+#include "window/output_view.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "control_units.h"
-#include "output_pages.h"
-#include "window_text.h"
+#include "runs/window_text.h"
+#include "window/control_units.h"
+#include "window/output_pages.h"
 
 namespace {
 

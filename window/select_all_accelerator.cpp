@@ -1,4 +1,4 @@
-#include "select_all_accelerator.h"
+#include "window/select_all_accelerator.h"
 
 namespace {
 // The table is kept as a property of its window, so that whichever way the window goes,

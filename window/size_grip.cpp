@@ -1,5 +1,5 @@
 #define OEMRESOURCE  // OBM_SIZE
-#include "size_grip.h"
+#include "window/size_grip.h"
 
 void PaintSizeGrip(HWND window) {
     HBITMAP grip = LoadBitmapA(nullptr, MAKEINTRESOURCEA(OBM_SIZE));

@@ -1,15 +1,15 @@
-#include "window_events.h"
+#include "window/window_events.h"
 
 #include <shellapi.h>
 
-#include "analyzer_jobs.h"
-#include "batch_control.h"
-#include "control_ids.h"
-#include "dropped_files.h"
-#include "geometry.h"
-#include "select_all_accelerator.h"
-#include "settings_file.h"
-#include "size_grip.h"
+#include "runs/analyzer_jobs.h"
+#include "runs/control_ids.h"
+#include "runs/settings_file.h"
+#include "window/batch_control.h"
+#include "window/dropped_files.h"
+#include "window/geometry.h"
+#include "window/select_all_accelerator.h"
+#include "window/size_grip.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string>
 
-#include "main_window.h"
-#include "window_events.h"
+#include "window/main_window.h"
+#include "window/window_events.h"
 
 namespace {
 

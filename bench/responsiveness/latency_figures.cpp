@@ -1,4 +1,4 @@
-#include "latency_figures.h"
+#include "bench/responsiveness/latency_figures.h"
 
 #include <algorithm>
 #include <cmath>

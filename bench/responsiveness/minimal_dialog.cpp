@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "dialog_template.h"
+#include "window/dialog_template.h"
 
 namespace {
 

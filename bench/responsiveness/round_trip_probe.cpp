@@ -28,8 +28,8 @@
 #include <thread>
 #include <vector>
 
-#include "latency_figures.h"
-#include "top_window.h"
+#include "bench/responsiveness/latency_figures.h"
+#include "bench/responsiveness/top_window.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "top_window.h"
-#include "unique_handle.h"
+#include "bench/responsiveness/top_window.h"
+#include "runs/unique_handle.h"
 
 namespace {
 

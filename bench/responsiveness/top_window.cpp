@@ -1,4 +1,4 @@
-#include "top_window.h"
+#include "bench/responsiveness/top_window.h"
 
 namespace {
 

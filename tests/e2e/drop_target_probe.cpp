@@ -22,8 +22,8 @@
 
 #include <string>
 
-#include "control_ids.h"
-#include "unique_handle.h"
+#include "runs/control_ids.h"
+#include "runs/unique_handle.h"
 
 namespace {
 

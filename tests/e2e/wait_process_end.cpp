@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "unique_handle.h"
+#include "runs/unique_handle.h"
 
 namespace {
 

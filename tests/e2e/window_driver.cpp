@@ -40,8 +40,8 @@
 #include <string>
 #include <vector>
 
-#include "byte_escapes.h"
-#include "unique_handle.h"
+#include "runs/unique_handle.h"
+#include "tests/support/byte_escapes.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include <utility>
 #include <vector>
 
-#include "analyzer_jobs.h"
-#include "captured_run.h"
-#include "control_ids.h"
-#include "program_path.h"
-#include "shared_state.h"
-#include "test_files.h"
-#include "test_window.h"
-#include "unique_handle.h"
+#include "runs/analyzer_jobs.h"
+#include "runs/captured_run.h"
+#include "runs/control_ids.h"
+#include "runs/program_path.h"
+#include "runs/shared_state.h"
+#include "runs/unique_handle.h"
+#include "tests/support/test_files.h"
+#include "tests/support/test_window.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "analyzer_stop.h"
-#include "captured_run.h"
-#include "idle_clock.h"
-#include "processor_time.h"
-#include "test_files.h"
-#include "unique_handle.h"
+#include "runs/analyzer_stop.h"
+#include "runs/captured_run.h"
+#include "runs/idle_clock.h"
+#include "runs/processor_time.h"
+#include "runs/unique_handle.h"
+#include "tests/support/test_files.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "control_ids.h"
-#include "program_path.h"
-#include "settings_file.h"
-#include "test_files.h"
-#include "test_window.h"
-#include "unique_handle.h"
+#include "runs/control_ids.h"
+#include "runs/program_path.h"
+#include "runs/settings_file.h"
+#include "runs/unique_handle.h"
+#include "tests/support/test_files.h"
+#include "tests/support/test_window.h"
 
 using namespace std::string_literals;
 

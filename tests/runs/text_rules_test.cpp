@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "analyzer_jobs.h"
-#include "captured_run.h"
-#include "decimal_text.h"
-#include "log_text.h"
-#include "option_list.h"
-#include "program_path.h"
+#include "runs/analyzer_jobs.h"
+#include "runs/captured_run.h"
+#include "runs/decimal_text.h"
+#include "runs/log_text.h"
+#include "runs/option_list.h"
+#include "runs/program_path.h"
 
 using namespace std::string_literals;
 

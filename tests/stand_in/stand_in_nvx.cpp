@@ -23,7 +23,7 @@
 #include <fstream>
 #include <string>
 
-#include "byte_escapes.h"
+#include "tests/support/byte_escapes.h"
 
 namespace {
 

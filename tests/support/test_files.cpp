@@ -1,11 +1,11 @@
-#include "test_files.h"
+#include "tests/support/test_files.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
-#include "program_path.h"
-#include "unique_handle.h"
+#include "runs/program_path.h"
+#include "runs/unique_handle.h"
 
 namespace {
 

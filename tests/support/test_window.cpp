@@ -1,8 +1,8 @@
-#include "test_window.h"
+#include "tests/support/test_window.h"
 
 #include <string>
 
-#include "control_ids.h"
+#include "runs/control_ids.h"
 
 TestWindow::TestWindow() {
     // A predefined class keeps the helper free of a window procedure of its own.

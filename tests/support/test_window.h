@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "window_text.h"
+#include "runs/window_text.h"
 
 class TestWindow {
   public:

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
-#include "container_check.h"
-#include "container_sniff.h"
-#include "crc32.h"
-#include "mpeg_audio.h"
-#include "program_path.h"
-#include "test_files.h"
-#include "unique_handle.h"
+#include "runs/program_path.h"
+#include "runs/unique_handle.h"
+#include "tests/support/test_files.h"
+#include "tools/nvx/command_line.h"
+#include "tools/nvx/container_check.h"
+#include "tools/nvx/container_sniff.h"
+#include "tools/nvx/crc32.h"
+#include "tools/nvx/mpeg_audio.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "main_window_fixture.h"
+#include "tests/window/main_window_fixture.h"
 
 #include <shellapi.h>
 #include <shlobj.h>
 
-#include "analyzer_stop.h"
-#include "batch_control.h"
-#include "control_ids.h"
-#include "main_window.h"
-#include "test_window.h"
-#include "window_events.h"
+#include "runs/analyzer_stop.h"
+#include "runs/control_ids.h"
+#include "tests/support/test_window.h"
+#include "window/batch_control.h"
+#include "window/main_window.h"
+#include "window/window_events.h"
 
 void MainWindowTest::SetUp() {
     window_ = CreateMainWindow();

@@ -7,13 +7,13 @@
 
 #include <string>
 
-#include "control_ids.h"
-#include "geometry.h"
-#include "main_window.h"
-#include "main_window_fixture.h"
-#include "select_all_accelerator.h"
-#include "size_grip.h"
-#include "test_window.h"
+#include "runs/control_ids.h"
+#include "tests/support/test_window.h"
+#include "tests/window/main_window_fixture.h"
+#include "window/geometry.h"
+#include "window/main_window.h"
+#include "window/select_all_accelerator.h"
+#include "window/size_grip.h"
 
 namespace {
 

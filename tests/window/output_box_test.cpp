@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "control_ids.h"
-#include "main_window_fixture.h"
-#include "output_view.h"
-#include "shared_state.h"
-#include "test_files.h"
+#include "runs/control_ids.h"
+#include "runs/shared_state.h"
+#include "tests/support/test_files.h"
+#include "tests/window/main_window_fixture.h"
+#include "window/output_view.h"
 
 namespace {
 

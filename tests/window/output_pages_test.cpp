@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "control_units.h"
-#include "output_pages.h"
+#include "window/control_units.h"
+#include "window/output_pages.h"
 
 namespace {
 

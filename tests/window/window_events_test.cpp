@@ -8,13 +8,13 @@
 #include <utility>
 #include <vector>
 
-#include "analyzer_jobs.h"
-#include "batch_control.h"
-#include "control_ids.h"
-#include "main_window_fixture.h"
-#include "shared_state.h"
-#include "test_files.h"
-#include "window_events.h"
+#include "runs/analyzer_jobs.h"
+#include "runs/control_ids.h"
+#include "runs/shared_state.h"
+#include "tests/support/test_files.h"
+#include "tests/window/main_window_fixture.h"
+#include "window/batch_control.h"
+#include "window/window_events.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 
 #include <string>
 
-#include "batch_control.h"
-#include "control_ids.h"
-#include "main_window.h"
-#include "program_path.h"
-#include "settings_file.h"
-#include "test_files.h"
-#include "test_window.h"
-#include "window_events.h"
+#include "runs/control_ids.h"
+#include "runs/program_path.h"
+#include "runs/settings_file.h"
+#include "tests/support/test_files.h"
+#include "tests/support/test_window.h"
+#include "window/batch_control.h"
+#include "window/main_window.h"
+#include "window/window_events.h"
 
 namespace {
 

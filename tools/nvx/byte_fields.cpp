@@ -1,4 +1,4 @@
-#include "byte_fields.h"
+#include "tools/nvx/byte_fields.h"
 
 std::string FourCcText(const std::string& bytes, size_t at) {
     const std::string code = bytes.substr(at < bytes.size() ? at : bytes.size(), 4);

@@ -1,4 +1,4 @@
-#include "command_line.h"
+#include "tools/nvx/command_line.h"
 
 #include <cctype>
 

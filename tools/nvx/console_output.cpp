@@ -1,4 +1,4 @@
-#include "console_output.h"
+#include "tools/nvx/console_output.h"
 
 void WriteOem(DWORD standardHandle, const std::string& ansiText) {
     if (ansiText.empty()) {

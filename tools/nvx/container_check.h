@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "container_sniff.h"
+#include "tools/nvx/container_sniff.h"
 
 // The file as the checks see it: its size, and a reader that returns up to `count` bytes at
 // `offset` (fewer at the end of the file, none past it).

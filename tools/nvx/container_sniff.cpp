@@ -1,7 +1,7 @@
-#include "container_sniff.h"
+#include "tools/nvx/container_sniff.h"
 
-#include "byte_fields.h"
-#include "mpeg_audio.h"
+#include "tools/nvx/byte_fields.h"
+#include "tools/nvx/mpeg_audio.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "crc32.h"
+#include "tools/nvx/crc32.h"
 
 namespace {
 

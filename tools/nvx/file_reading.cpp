@@ -1,9 +1,9 @@
-#include "file_reading.h"
+#include "tools/nvx/file_reading.h"
 
 #include <memory>
 #include <vector>
 
-#include "crc32.h"
+#include "tools/nvx/crc32.h"
 
 namespace {
 

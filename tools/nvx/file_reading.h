@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "container_check.h"
-#include "unique_handle.h"
+#include "runs/unique_handle.h"
+#include "tools/nvx/container_check.h"
 
 // Opens the file at `path` (an ANSI path) for reading and tells its size. Anything else -
 // no such file, a folder, a device - gives an empty handle and a message in `problem`.

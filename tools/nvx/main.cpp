@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
-#include "console_output.h"
-#include "container_check.h"
-#include "container_sniff.h"
-#include "file_reading.h"
-#include "report_text.h"
+#include "tools/nvx/command_line.h"
+#include "tools/nvx/console_output.h"
+#include "tools/nvx/container_check.h"
+#include "tools/nvx/container_sniff.h"
+#include "tools/nvx/file_reading.h"
+#include "tools/nvx/report_text.h"
 
 namespace {
 

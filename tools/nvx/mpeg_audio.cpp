@@ -1,6 +1,6 @@
-#include "mpeg_audio.h"
+#include "tools/nvx/mpeg_audio.h"
 
-#include "byte_fields.h"
+#include "tools/nvx/byte_fields.h"
 
 namespace {
 

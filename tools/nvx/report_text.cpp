@@ -1,4 +1,4 @@
-#include "report_text.h"
+#include "tools/nvx/report_text.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "container_check.h"
-#include "container_sniff.h"
+#include "tools/nvx/container_check.h"
+#include "tools/nvx/container_sniff.h"
 
 std::string UsageText();
 
