@@ -82,15 +82,7 @@ bool OutputReader::FinishRead(std::string& log) {
     if (!outstanding_) {
         return false;
     }
-    // Called once the read is done, so this does not wait.
-    DWORD count = 0;
-    const BOOL read = GetOverlappedResult(pipe_.Get(), &overlapped_, &count, TRUE);
-    outstanding_ = false;
-    if (!read || count == 0) {
-        return false;
-    }
-    AppendReadUpToZeros(log, buffer_.data(), count);
-    return true;
+    return TakeCompletedRead(log);  // the read is done, so this does not wait
 }
 
 bool OutputReader::CancelRead(std::string& log) {
@@ -100,6 +92,10 @@ bool OutputReader::CancelRead(std::string& log) {
     // The read may complete with data while it is being cancelled; waiting for its end
     // tells which, and only then may the buffer and the handle go.
     CancelIoEx(pipe_.Get(), &overlapped_);
+    return TakeCompletedRead(log);
+}
+
+bool OutputReader::TakeCompletedRead(std::string& log) {
     DWORD count = 0;
     const BOOL read = GetOverlappedResult(pipe_.Get(), &overlapped_, &count, TRUE);
     outstanding_ = false;

@@ -49,6 +49,10 @@ class OutputReader {
     bool CancelRead(std::string& log);
 
   private:
+    // Waits for the outstanding read's end and appends what it delivered; false when it
+    // delivered nothing (the pipe ended, or the read was cancelled before any data came).
+    bool TakeCompletedRead(std::string& log);
+
     UniqueHandle pipe_;
     UniqueHandle done_;
     std::vector<char> buffer_;
