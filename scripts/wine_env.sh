@@ -30,6 +30,19 @@ wine_env_prepare_prefix() {
   # No Mono or Gecko: nothing here needs them, and their installers would want the network.
   export WINEDLLOVERRIDES="mscoree,mshtml="
   mkdir -p "$build"
+  # A 64-bit build's programs run under Wine's 64-bit loader, also where 32-bit Wine is
+  # installed (wine64.sh says why): `wine` names it for everything started from here.
+  case ${NVX_TOOLCHAIN:-mingw-w64-x86_64.cmake} in
+    *i686*) ;;
+    *)
+      mkdir -p "$build/wine64-bin"
+      ln -sf "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/wine64.sh" "$build/wine64-bin/wine"
+      case ":$PATH:" in
+        *":$build/wine64-bin:"*) ;;
+        *) export PATH="$build/wine64-bin:$PATH" ;;
+      esac
+      ;;
+  esac
   exec 9>"$WINEPREFIX.lock"
   if ! flock -n 9; then
     echo "wine: $WINEPREFIX is in use by another command in this build folder; waiting for it" >&2
@@ -41,7 +54,7 @@ wine_env_prepare_prefix() {
   fi
   step_begin "wine: making a prefix in $WINEPREFIX"
   rm -rf "$WINEPREFIX"
-  DISPLAY='' wineboot -i >/dev/null 2>&1 9>&-
+  DISPLAY='' wine wineboot.exe -i >/dev/null 2>&1 9>&-
   DISPLAY='' wineserver -w 9>&-
   # Without Wine's own fonts the caption buttons and Tahoma are missing.
   cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
