@@ -22,7 +22,13 @@ source "$root/scripts/steps.sh"
 source "$root/tests/e2e/window_helpers.sh"
 
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-  SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 315532800)
+  if ! SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct 2>/dev/null); then
+    # Sources without git history (a copied tree, or no git installed): the archives are
+    # still the same on every such machine, but not the same as those of a checkout.
+    SOURCE_DATE_EPOCH=315532800
+    echo "package: no git history here, so the archives are dated 1980-01-01; set" \
+      "SOURCE_DATE_EPOCH (the commit's time) to get the bytes of a checkout" >&2
+  fi
 fi
 
 mkdir -p "$dist"

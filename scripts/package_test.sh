@@ -31,7 +31,7 @@ mkdir -p "$copy"
 step_begin "package test: first build"
 NVX_PACKAGE_BUILD="$work/first build" NVX_DIST="$work/first" "$root/scripts/package.sh" >/dev/null
 step_end
-step_begin "package test: second build, from the copy in another folder"
+step_begin "package test: second build, from the copy in another folder and time zone (UTC+14: its step lines show that clock)"
 (cd "$work" && TZ=Pacific/Kiritimati NVX_PACKAGE_BUILD="$work/second build" \
   NVX_DIST="$work/second" "$copy/scripts/package.sh" >/dev/null)
 step_end
