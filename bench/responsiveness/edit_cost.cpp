@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "bench/responsiveness/now_ms.h"
 #include "window/main_window.h"
 #include "window/window_events.h"
 
@@ -17,14 +18,6 @@ namespace {
 
 constexpr DWORD kBoxStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
                             ES_NOHIDESEL | ES_READONLY | ES_WANTRETURN;
-
-double NowMs() {
-    LARGE_INTEGER frequency;
-    LARGE_INTEGER now;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&now);
-    return 1000.0 * static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 std::string Repeated(const std::string& piece, size_t bytes) {
     std::string text;

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "bench/responsiveness/latency_figures.h"
+#include "bench/responsiveness/now_ms.h"
 #include "bench/responsiveness/top_window.h"
 
 namespace {
@@ -39,17 +40,6 @@ constexpr double kIntervalMs = 10;
 constexpr double kAnswerTimeoutMs = 600000;
 // How often the control's text is looked at: a short text costs the window microseconds.
 constexpr DWORD kTextCheckMs = 20;
-
-double NowMs() {
-    static const LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER value;
-        QueryPerformanceFrequency(&value);
-        return value;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return 1000.0 * static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 void SleepUntil(double deadlineMs) {
     while (NowMs() < deadlineMs) {

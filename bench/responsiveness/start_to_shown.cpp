@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/responsiveness/now_ms.h"
 #include "bench/responsiveness/top_window.h"
 #include "runs/unique_handle.h"
 
@@ -32,14 +33,6 @@ struct Program {
     std::string path;
     std::vector<double> startsMs;
 };
-
-double NowMs() {
-    LARGE_INTEGER frequency;
-    LARGE_INTEGER now;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&now);
-    return 1000.0 * static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 std::string FolderOf(const std::string& path) {
     const size_t slash = path.find_last_of("\\/");
