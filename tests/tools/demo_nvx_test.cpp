@@ -182,9 +182,22 @@ DemoRun RunDemo(const std::string& arguments) {
         PROCESS_INFORMATION info = {};
         const std::string program = DemoFolder() + "NVX.EXE";
         std::string commandLine = "NVX.EXE " + arguments;
-        if (!CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE,
-                            CREATE_NO_WINDOW, nullptr, DemoFolder().c_str(), &startup, &info)) {
-            ADD_FAILURE() << "cannot start " << commandLine;
+        // One more try after a failed start: Wine 8 on a loaded machine now and then fails
+        // a start with ERROR_INTERNAL_ERROR, which says nothing about the analyzer.
+        bool started = false;
+        DWORD error = ERROR_SUCCESS;
+        for (int attempt = 0; attempt < 2 && !started; ++attempt) {
+            started = CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE,
+                                     CREATE_NO_WINDOW, nullptr, DemoFolder().c_str(), &startup,
+                                     &info) != FALSE;
+            if (!started) {
+                error = GetLastError();
+                std::printf("start of %s failed with error %lu\n", commandLine.c_str(),
+                            static_cast<unsigned long>(error));
+            }
+        }
+        if (!started) {
+            ADD_FAILURE() << "cannot start " << commandLine << " (error " << error << ")";
             return run;
         }
         UniqueHandle process(info.hProcess);
