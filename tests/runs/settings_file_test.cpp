@@ -90,6 +90,24 @@ class HeldByAnotherProcess {
     bool ready_ = false;
 };
 
+// Makes `path` the current folder for as long as it lives, then the previous one again (a
+// folder cannot be removed while it is current, so it goes before the TempFolder does).
+class CurrentFolder {
+  public:
+    explicit CurrentFolder(const std::string& path) {
+        GetCurrentDirectoryA(MAX_PATH, previous_);
+        entered_ = SetCurrentDirectoryA(path.c_str()) != FALSE;
+    }
+    ~CurrentFolder() { SetCurrentDirectoryA(previous_); }
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+    bool Entered() const { return entered_; }
+
+  private:
+    char previous_[MAX_PATH] = {};
+    bool entered_ = false;
+};
+
 }  // namespace
 
 TEST(SettingsPath, CutsTheProgramPathAfterItsLastDot) {
@@ -360,24 +378,21 @@ TEST(SaveOptions, InPlaceLeavesAFileHeldElsewhereAsItWas) {
 // options, and a save that writes nothing anywhere.
 TEST(SettingsFile, NoPathIsNoFile) {
     TempFolder folder;
-    char previous[MAX_PATH] = {};
-    GetCurrentDirectoryA(MAX_PATH, previous);
-    ASSERT_TRUE(SetCurrentDirectoryA(folder.Path().c_str()));
+    const CurrentFolder current(folder.Path());
+    ASSERT_TRUE(current.Entered());
     TestWindow window;
     SetOptionsBox(window, "before");
     LoadOptionsFrom(window.Handle(), "");
     EXPECT_EQ(WindowText(OptionsBox(window)), "-d;-cv");
     SaveOptionsTo(window.Handle(), "");
     EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{});
-    SetCurrentDirectoryA(previous);
 }
 
 // A program path without any '.' gives the bare name "ini", which lives in the current folder.
 TEST(SettingsFile, BareNameLivesInTheCurrentFolder) {
     TempFolder folder;
-    char previous[MAX_PATH] = {};
-    GetCurrentDirectoryA(MAX_PATH, previous);
-    ASSERT_TRUE(SetCurrentDirectoryA(folder.Path().c_str()));
+    const CurrentFolder current(folder.Path());
+    ASSERT_TRUE(current.Entered());
     TestWindow window;
     SetOptionsBox(window, "-here");
     SaveOptionsTo(window.Handle(), SettingsPathFor("C:\\Tools\\front"));
@@ -386,7 +401,6 @@ TEST(SettingsFile, BareNameLivesInTheCurrentFolder) {
     SetOptionsBox(window, "changed");
     LoadOptionsFrom(window.Handle(), "ini");
     EXPECT_EQ(WindowText(OptionsBox(window)), "-here");
-    SetCurrentDirectoryA(previous);  // the folder cannot be removed while it is current
 }
 
 TEST(SettingsFile, PutsTheCallersErrorModeBack) {
