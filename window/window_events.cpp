@@ -8,6 +8,7 @@
 #include "window/batch_control.h"
 #include "window/dropped_files.h"
 #include "window/geometry.h"
+#include "window/keyboard_focus.h"
 #include "window/select_all_accelerator.h"
 #include "window/size_grip.h"
 
@@ -18,7 +19,7 @@ namespace {
 HWND routedWindow = nullptr;
 
 void OnInitDialog(HWND window) {
-    EnableWindow(GetDlgItem(window, IDC_RUN), FALSE);
+    DisableControlKeepingFocus(window, IDC_RUN);  // the focus was given to Run
     LoadOptions(window);
     ComputeMinTrackSize(window);
 }

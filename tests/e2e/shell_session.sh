@@ -68,6 +68,20 @@ session_processes() {
   done
 }
 
+# Prints the Windows process id that an analyzer wrote into this pid file (the stand-in's
+# pidfile verb), once it is there; fails after 15 s.
+session_wait_pid() {
+  local file=$1
+  for _ in $(seq 1 150); do
+    if [ -s "$file" ]; then
+      cat "$file"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
 # Starts NvxShell.exe from the program folder, from another current folder, and waits for
 # its window.
 shell_start() {
