@@ -9,6 +9,7 @@
 #include "window/dropped_files.h"
 #include "window/geometry.h"
 #include "window/keyboard_focus.h"
+#include "window/output_copy_key.h"
 #include "window/select_all_accelerator.h"
 #include "window/size_grip.h"
 
@@ -161,6 +162,9 @@ void HandleMainWindowMessage(HWND window, MSG& message) {
         }
         if (IsCtrlAKeyPress(window, message)) {
             TranslateMessage(&message);
+            return;
+        }
+        if (CopyOutputOnCtrlC(window, message)) {
             return;
         }
         if (IsDialogMessageA(window, &message)) {
