@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +32,22 @@ std::string Listing(const std::vector<std::string>& paths) {
 
 class WindowEvents : public MainWindowTest {
   protected:
+    // Runs a batch of two files whose analyzer never ends by itself; returns the process id
+    // of the first one, once it runs.
+    DWORD StartBatchThatHangs() {
+        const std::string hang =
+            WriteScenario(folder_, "hang.scenario", {"pidfile " + PidFile(), "hang"});
+        Drop({Widen(hang), Widen(hang)});
+        SetWindowTextA(Control(IDC_OPTIONS), "-d;-cv");
+        Click(IDC_RUN);
+        // The worker's progress text needs this thread to handle messages meanwhile.
+        DWORD analyzer = 0;
+        EXPECT_TRUE(PumpUntil([&] { return (analyzer = ReadPidFile(PidFile(), 0)) != 0; }));
+        EXPECT_TRUE(ProcessIsRunning(analyzer));
+        return analyzer;
+    }
+    std::string PidFile() const { return folder_.File("analyzer.pid"); }
+
     TempFolder folder_{"nvx window"};
 };
 
@@ -273,7 +290,6 @@ TEST_F(WindowEvents, EscapeAndEnterDoNothing) {
     }
     SendMessageA(Window(), WM_COMMAND, IDOK, 0);
     SendMessageA(Window(), WM_COMMAND, IDCANCEL, 0);
-    SendMessageA(Window(), WM_CLOSE, 0, 0);
     Pump();
     EXPECT_TRUE(IsWindow(Window()));
     EXPECT_EQ(Text(IDC_OPTIONS), "-d;-cv");
@@ -285,17 +301,78 @@ TEST_F(WindowEvents, CloseCommandEndsTheWindow) {
     EXPECT_FALSE(IsWindow(Window()));
 }
 
+namespace {
+
+// What other programs send to close this one, during a batch whose analyzer never ends.
+struct CloseRequest {
+    const char* name;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    bool posted;  // else sent
+};
+
+void PrintTo(const CloseRequest& request, std::ostream* out) {
+    *out << request.name;
+}
+
+class WindowCloseRequest : public WindowEvents,
+                           public ::testing::WithParamInterface<CloseRequest> {};
+
+}  // namespace
+
+// WM_CLOSE ends the window as the caption's close does, and the program's end then stops the
+// batch. A session's end stops the batch and ends the analyzer's tree before WM_ENDSESSION
+// returns: the system may end the process right after that.
+TEST_P(WindowCloseRequest, DuringABatchEndsTheWindowTheAnalyzerAndTheWorker) {
+    const CloseRequest& request = GetParam();
+    const DWORD analyzer = StartBatchThatHangs();
+    ASSERT_NE(analyzer, 0u);
+    if (request.message == WM_ENDSESSION) {
+        EXPECT_EQ(SendMessageA(Window(), WM_QUERYENDSESSION, 0, request.lParam), TRUE);
+        EXPECT_TRUE(ProcessIsRunning(analyzer)) << "a session's end may still be cancelled";
+    }
+    if (request.posted) {
+        PostMessageA(Window(), request.message, request.wParam, request.lParam);
+        Pump();
+    } else {
+        SendMessageA(Window(), request.message, request.wParam, request.lParam);
+    }
+    EXPECT_FALSE(IsWindow(Window()));
+    if (request.message != WM_ENDSESSION) {
+        StopWorkerAndReleaseState();  // as the program's end does, after the loop
+    }
+    EXPECT_FALSE(ProcessIsRunning(analyzer));
+    EXPECT_FALSE(BatchIsRunning());
+    EXPECT_TRUE(LogText.empty());
+    EXPECT_TRUE(FileList.empty());
+    EXPECT_EQ(ReadPidFile(PidFile(), 0), analyzer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, WindowCloseRequest,
+    ::testing::Values(
+        CloseRequest{"WmClosePosted", WM_CLOSE, 0, 0, true},
+        CloseRequest{"WmCloseSent", WM_CLOSE, 0, 0, false},
+        CloseRequest{"RestartManager", WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP, false},
+        CloseRequest{"Logoff", WM_ENDSESSION, TRUE, static_cast<LPARAM>(ENDSESSION_LOGOFF), false},
+        CloseRequest{"Shutdown", WM_ENDSESSION, TRUE, 0, false}),
+    [](const ::testing::TestParamInfo<CloseRequest>& info) { return info.param.name; });
+
+TEST_F(WindowEvents, CancelledSessionEndLeavesTheBatchRunning) {
+    const DWORD analyzer = StartBatchThatHangs();
+    ASSERT_NE(analyzer, 0u);
+    EXPECT_EQ(SendMessageA(Window(), WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP), TRUE);
+    SendMessageA(Window(), WM_ENDSESSION, FALSE, ENDSESSION_CLOSEAPP);
+    Pump();
+    EXPECT_TRUE(IsWindow(Window()));
+    EXPECT_TRUE(BatchIsRunning());
+    EXPECT_TRUE(ProcessIsRunning(analyzer));
+}
+
 TEST_F(WindowEvents, ExitDuringALongBatchEndsTheAnalyzerAndTheWorker) {
-    const std::string pidFile = folder_.File("analyzer.pid");
-    const std::string hang =
-        WriteScenario(folder_, "hang.scenario", {"pidfile " + pidFile, "hang"});
-    Drop({Widen(hang), Widen(hang)});
-    SetWindowTextA(Control(IDC_OPTIONS), "-d;-cv");
-    Click(IDC_RUN);
-    // The worker's progress text needs this thread to handle messages meanwhile.
-    DWORD analyzer = 0;
-    ASSERT_TRUE(PumpUntil([&] { return (analyzer = ReadPidFile(pidFile, 0)) != 0; }));
-    ASSERT_TRUE(ProcessIsRunning(analyzer));
+    const DWORD analyzer = StartBatchThatHangs();
+    ASSERT_NE(analyzer, 0u);
 
     Click(IDC_EXIT);
     EXPECT_FALSE(IsWindow(Window()));
@@ -305,5 +382,5 @@ TEST_F(WindowEvents, ExitDuringALongBatchEndsTheAnalyzerAndTheWorker) {
     EXPECT_TRUE(LogText.empty());
     EXPECT_TRUE(FileList.empty());
     // The worker stopped before its next run: no second analyzer wrote the pid file anew.
-    EXPECT_EQ(ReadPidFile(pidFile, 0), analyzer);
+    EXPECT_EQ(ReadPidFile(PidFile(), 0), analyzer);
 }
