@@ -12,10 +12,7 @@ source "$(dirname "$0")/shell_session.sh"
 
 settings="$program_folder/NvxShell.ini"
 printf -- '-kept\r\n' >"$settings"
-pid_file="$files_folder/analyzer.pid"
-hang="$files_folder/never ends.scn"
-write_scenario "$hang" "pidfile $(windows_path "$pid_file")" "hang"
-session_track_pid_file "$pid_file"
+session_hanging_analyzer
 
 # Starts the program, edits the options, and with "batch" runs the batch; then the analyzer's
 # Windows process id is in $analyzer.

@@ -8,10 +8,7 @@ set -euo pipefail
 # shellcheck source=shell_session.sh
 source "$(dirname "$0")/shell_session.sh"
 
-pid_file="$files_folder/analyzer.pid"
-hang="$files_folder/never ends.scn"
-write_scenario "$hang" "pidfile $(windows_path "$pid_file")" "hang"
-session_track_pid_file "$pid_file"
+session_hanging_analyzer
 
 expect_focus() {
   local id=$1 what=$2

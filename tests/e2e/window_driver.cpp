@@ -109,6 +109,12 @@ bool WriteAll(HANDLE file, const std::string& bytes) {
            written == bytes.size();
 }
 
+bool WriteWholeFile(const std::string& path, const std::string& bytes) {
+    UniqueHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    return file.IsValid() && WriteAll(file.Get(), bytes);
+}
+
 bool Print(const std::string& bytes) {
     return WriteAll(GetStdHandle(STD_OUTPUT_HANDLE), bytes);
 }
@@ -308,9 +314,7 @@ class Driver {
             return Fail(kUsage, command, "expects ID PATH");
         if (!ReadText(control, &text))
             return Fail(kNoAnswer, command, "WM_GETTEXT unanswered");
-        UniqueHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file.IsValid() || !WriteAll(file.Get(), text)) {
+        if (!WriteWholeFile(path, text)) {
             return Fail(kNoAnswer, command, "cannot write " + path);
         }
         return kDone;
@@ -589,9 +593,7 @@ class Driver {
             text.assign(bytes, strnlen(bytes, GlobalSize(data)));
             GlobalUnlock(data);
         }
-        UniqueHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file.IsValid() || !WriteAll(file.Get(), text)) {
+        if (!WriteWholeFile(path, text)) {
             return Fail(kNoAnswer, command, "cannot write " + path);
         }
         return kDone;
