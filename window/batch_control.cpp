@@ -11,6 +11,7 @@
 #include "runs/shared_state.h"
 #include "runs/unique_handle.h"
 #include "runs/window_text.h"
+#include "window/keyboard_focus.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ LRESULT OnRunClicked(HWND window, UINT, WPARAM, LPARAM) {
     if (count > 0) {
         ShowInOutputBox(window,
                         "Processing " + DecimalText(count) + " files using Nolvex Analyzer ...");
-        EnableWindow(GetDlgItem(window, IDC_RUN), FALSE);
+        DisableControlKeepingFocus(window, IDC_RUN);
         WorkerHandle = UniqueHandle(CreateThread(nullptr, 0, BatchWorker, window, 0, nullptr));
         SetTimer(window, ID_TIMER_POLL, kPollIntervalMs, nullptr);
         pollTimerSet = true;

@@ -8,6 +8,8 @@
 #include "window/batch_control.h"
 #include "window/dropped_files.h"
 #include "window/geometry.h"
+#include "window/keyboard_focus.h"
+#include "window/output_copy_key.h"
 #include "window/select_all_accelerator.h"
 #include "window/size_grip.h"
 
@@ -18,7 +20,7 @@ namespace {
 HWND routedWindow = nullptr;
 
 void OnInitDialog(HWND window) {
-    EnableWindow(GetDlgItem(window, IDC_RUN), FALSE);
+    DisableControlKeepingFocus(window, IDC_RUN);  // the focus was given to Run
     LoadOptions(window);
     ComputeMinTrackSize(window);
 }
@@ -49,6 +51,14 @@ void OnPaint(HWND window) {
 bool IsCtrlAKeyPress(HWND window, const MSG& message) {
     return message.message == WM_KEYDOWN && message.wParam == 'A' && GetKeyState(VK_CONTROL) < 0 &&
            GetKeyState(VK_MENU) >= 0 && (message.hwnd == window || IsChild(window, message.hwnd));
+}
+
+// Logoff, shutdown, or the Restart Manager (ENDSESSION_CLOSEAPP). The system may end the
+// process as soon as this returns, so the analyzer's tree is ended and the worker stopped
+// here, not after the loop. Nothing is saved, as with the caption's close: only Exit saves.
+void OnSessionEnding(HWND window) {
+    EndMainWindow(window);
+    StopWorkerAndReleaseState();
 }
 
 bool IsCloseCommand(WPARAM wParam) {
@@ -136,11 +146,19 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
         }
         return result;
     }
-    if (message == WM_SYSCOMMAND && IsCloseCommand(wParam)) {
-        EndMainWindow(window);  // the caption's close leaves without saving the options
+    // The caption's close, and WM_CLOSE, which taskkill, Task Manager's End task and the
+    // Restart Manager send: the window goes without saving the options, and the program's
+    // end stops a running batch.
+    if ((message == WM_SYSCOMMAND && IsCloseCommand(wParam)) || message == WM_CLOSE) {
+        EndMainWindow(window);
         return TRUE;
     }
-    // IDOK (Enter), IDCANCEL (Esc) and WM_CLOSE end up here and do nothing.
+    if (message == WM_ENDSESSION && wParam) {
+        OnSessionEnding(window);
+        return TRUE;
+    }
+    // IDOK (Enter) and IDCANCEL (Esc) end up here and do nothing. WM_QUERYENDSESSION gets
+    // the default answer TRUE: a session may end at any time.
     return FALSE;
 }
 
@@ -160,6 +178,9 @@ void HandleMainWindowMessage(HWND window, MSG& message) {
         }
         if (IsCtrlAKeyPress(window, message)) {
             TranslateMessage(&message);
+            return;
+        }
+        if (CopyOutputOnCtrlC(window, message)) {
             return;
         }
         if (IsDialogMessageA(window, &message)) {

@@ -18,7 +18,8 @@ void EndMainWindow(HWND window);
 
 // Initialises and lays out the hidden window, routes its messages, and shows it.
 void PrepareMainWindow(HWND window);
-// One message of the loop: the accelerator first, then the dialog keys, then the rest.
+// One message of the loop: the accelerator and the output box's Ctrl+C first, then the
+// dialog keys, then the rest.
 void HandleMainWindowMessage(HWND window, MSG& message);
 // Prepares and shows the window and runs its messages until the window is gone; WM_QUIT
 // does not end it.

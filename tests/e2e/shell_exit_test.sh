@@ -6,24 +6,9 @@ set -euo pipefail
 # shellcheck source=shell_session.sh
 source "$(dirname "$0")/shell_session.sh"
 
-pid_file="$files_folder/analyzer.pid"
-hang="$files_folder/never ends.scn"
-write_scenario "$hang" "pidfile $(windows_path "$pid_file")" "hang"
-session_track_pid_file "$pid_file"
+session_hanging_analyzer
 later="$files_folder/later.avi"
 printf 'RIFF' >"$later"
-
-# The Windows process id that the hanging analyzer wrote, bounded by 15 s.
-wait_for_pid_file() {
-  for _ in $(seq 1 150); do
-    if [ -s "$pid_file" ]; then
-      cat "$pid_file"
-      return 0
-    fi
-    sleep 0.1
-  done
-  return 1
-}
 
 shell_start
 drop "$hang" "$later"
@@ -31,7 +16,7 @@ expect_enabled "$ID_RUN" 1 "Run after the drop"
 
 echo "== Run starts the analyzer on the first file, which does not end"
 click_control "$ID_RUN"
-analyzer=$(wait_for_pid_file) || fail "the analyzer wrote no pid file within 15 s"
+analyzer=$(session_wait_pid "$pid_file") || fail "the analyzer wrote no pid file within 15 s"
 status=0
 wine "$session_bin/wait_process_end.exe" "$analyzer" 0 2>/dev/null || status=$?
 [ "$status" -eq 1 ] || fail "the analyzer (process $analyzer) does not run before Exit"

@@ -68,6 +68,29 @@ session_processes() {
   done
 }
 
+# Writes the scenario $hang of an analyzer that writes its Windows process id into $pid_file
+# and then never ends by itself; the session tracks that pid file.
+session_hanging_analyzer() {
+  pid_file="$files_folder/analyzer.pid"
+  hang="$files_folder/never ends.scn"
+  write_scenario "$hang" "pidfile $(windows_path "$pid_file")" "hang"
+  session_track_pid_file "$pid_file"
+}
+
+# Prints the Windows process id that an analyzer wrote into this pid file (the stand-in's
+# pidfile verb), once it is there; fails after 15 s.
+session_wait_pid() {
+  local file=$1
+  for _ in $(seq 1 150); do
+    if [ -s "$file" ]; then
+      cat "$file"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
 # Starts NvxShell.exe from the program folder, from another current folder, and waits for
 # its window.
 shell_start() {

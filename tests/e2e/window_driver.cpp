@@ -22,11 +22,25 @@
 //   control-rect ID                 the same for a control
 //   selection ID                    print "start end" of an edit box's selection (EM_GETSEL)
 //   set-text ID TEXT                set a control's text (WM_SETTEXT)
-//   close                           post WM_CLOSE to the window, as the close box does
+//   close                           post WM_CLOSE to the window, as taskkill without /F does
 //   send-command ID MS              send (not post) WM_COMMAND with ID and BN_CLICKED, as
 //                                   automation tools press a button; fails when the window
 //                                   has not answered within MS
 //   send-close MS                   send WM_SYSCOMMAND SC_CLOSE, the caption's close command
+//   pid                             print the id of the window's process and a line end
+//   focus                           print where the window's thread has the keyboard focus
+//                                   (GetGUIThreadInfo): "ID enabled|disabled" for a control
+//                                   of the window, else "window", "none" or "elsewhere"
+//   wait-focus ID MS                wait until the enabled control ID has the focus
+//   clipboard-to-file PATH          write the clipboard's CF_TEXT to PATH, up to its first
+//                                   zero byte; fails when it has no CF_TEXT
+//   clipboard-formats               print the clipboard's formats (EnumClipboardFormats),
+//                                   and CF_LOCALE's value after "=", in one line
+//   set-clipboard TEXT              make TEXT the clipboard's only content, as CF_TEXT
+//   end-session close-app|logoff|shutdown MS
+//                                   send WM_QUERYENDSESSION with that lParam and print its
+//                                   answer; when it is TRUE, send WM_ENDSESSION (TRUE) too, as
+//                                   the system and the Restart Manager do
 // Every command but wait-window expects the window to be there already.
 //
 // Exit codes: 0 all commands done; 1 a check failed or a wait timed out; 2 wrong usage;
@@ -37,6 +51,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -92,6 +107,12 @@ bool WriteAll(HANDLE file, const std::string& bytes) {
     DWORD written = 0;
     return WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
            written == bytes.size();
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& bytes) {
+    UniqueHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    return file.IsValid() && WriteAll(file.Get(), bytes);
 }
 
 bool Print(const std::string& bytes) {
@@ -182,6 +203,20 @@ class Driver {
             return SendCommand(command);
         if (command == "send-close")
             return SendClose(command);
+        if (command == "pid")
+            return Pid(command);
+        if (command == "focus")
+            return Focus(command);
+        if (command == "wait-focus")
+            return WaitFocus(command);
+        if (command == "clipboard-to-file")
+            return ClipboardToFile(command);
+        if (command == "clipboard-formats")
+            return ClipboardFormats(command);
+        if (command == "set-clipboard")
+            return SetClipboard(command);
+        if (command == "end-session")
+            return EndSession(command);
         return Fail(kUsage, command, "unknown command");
     }
 
@@ -279,9 +314,7 @@ class Driver {
             return Fail(kUsage, command, "expects ID PATH");
         if (!ReadText(control, &text))
             return Fail(kNoAnswer, command, "WM_GETTEXT unanswered");
-        UniqueHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file.IsValid() || !WriteAll(file.Get(), text)) {
+        if (!WriteWholeFile(path, text)) {
             return Fail(kNoAnswer, command, "cannot write " + path);
         }
         return kDone;
@@ -461,6 +494,198 @@ class Driver {
     }
 
     int SendClose(const std::string& command) { return Send(command, WM_SYSCOMMAND, SC_CLOSE, 0); }
+
+    int Pid(const std::string& command) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window_, &process);
+        if (process == 0 || !Print(std::to_string(process) + "\n")) {
+            return Fail(kNoAnswer, command, "no process id for the window");
+        }
+        return kDone;
+    }
+
+    // Where the window's thread has the focus, whichever window is in front; the same words
+    // as the focus command prints, without the line end.
+    std::string FocusText() const {
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof info;
+        if (!GetGUIThreadInfo(GetWindowThreadProcessId(window_, nullptr), &info)) {
+            return "unknown (GetGUIThreadInfo error " + std::to_string(GetLastError()) + ")";
+        }
+        const HWND focus = info.hwndFocus;
+        if (focus == nullptr)
+            return "none";
+        if (focus == window_)
+            return "window";
+        if (!IsChild(window_, focus))
+            return "elsewhere";
+        return std::to_string(GetDlgCtrlID(focus)) +
+               (IsWindowEnabled(focus) ? " enabled" : " disabled");
+    }
+
+    int Focus(const std::string& command) {
+        if (!Print(FocusText() + "\n")) {
+            return Fail(kNoAnswer, command, "cannot write to stdout");
+        }
+        return kDone;
+    }
+
+    int WaitFocus(const std::string& command) {
+        long id = 0;
+        long timeoutMs = 0;
+        if (!TakeNumber(&id) || !TakeNumber(&timeoutMs)) {
+            return Fail(kUsage, command, "expects ID MS");
+        }
+        const std::string wanted = std::to_string(id) + " enabled";
+        const DWORD start = GetTickCount();
+        std::string seen;
+        while ((seen = FocusText()) != wanted) {
+            if (GetTickCount() - start >= static_cast<DWORD>(timeoutMs)) {
+                return Fail(kCheckFailed, command,
+                            "the focus is \"" + seen + "\", not \"" + wanted + "\", after " +
+                                std::to_string(timeoutMs) + " ms");
+            }
+            Sleep(kPollMs);
+        }
+        return kDone;
+    }
+
+    // The clipboard, open for as long as this lives; another program may hold it a moment.
+    class OpenedClipboard {
+      public:
+        explicit OpenedClipboard(HWND owner) {
+            for (int attempt = 0; attempt < 50 && !open_; ++attempt) {
+                open_ = OpenClipboard(owner) != 0;
+                if (!open_) {
+                    Sleep(20);
+                }
+            }
+        }
+        ~OpenedClipboard() {
+            if (open_) {
+                CloseClipboard();
+            }
+        }
+        OpenedClipboard(const OpenedClipboard&) = delete;
+        OpenedClipboard& operator=(const OpenedClipboard&) = delete;
+        bool IsOpen() const { return open_; }
+
+      private:
+        bool open_ = false;
+    };
+
+    int ClipboardToFile(const std::string& command) {
+        std::string path;
+        if (!TakeArg(&path)) {
+            return Fail(kUsage, command, "expects PATH");
+        }
+        std::string text;
+        {
+            OpenedClipboard clipboard(nullptr);
+            if (!clipboard.IsOpen()) {
+                return Fail(kNoAnswer, command, "the clipboard cannot be opened");
+            }
+            const HANDLE data = GetClipboardData(CF_TEXT);
+            const char* bytes = data ? static_cast<const char*>(GlobalLock(data)) : nullptr;
+            if (bytes == nullptr) {
+                return Fail(kCheckFailed, command, "the clipboard holds no CF_TEXT");
+            }
+            text.assign(bytes, strnlen(bytes, GlobalSize(data)));
+            GlobalUnlock(data);
+        }
+        if (!WriteWholeFile(path, text)) {
+            return Fail(kNoAnswer, command, "cannot write " + path);
+        }
+        return kDone;
+    }
+
+    int ClipboardFormats(const std::string& command) {
+        std::string formats;
+        {
+            OpenedClipboard clipboard(nullptr);
+            if (!clipboard.IsOpen()) {
+                return Fail(kNoAnswer, command, "the clipboard cannot be opened");
+            }
+            for (UINT format = EnumClipboardFormats(0); format != 0;
+                 format = EnumClipboardFormats(format)) {
+                formats += (formats.empty() ? "" : " ") + std::to_string(format);
+                if (format != CF_LOCALE) {
+                    continue;
+                }
+                const HANDLE data = GetClipboardData(CF_LOCALE);
+                const LCID* locale = data ? static_cast<const LCID*>(GlobalLock(data)) : nullptr;
+                if (locale != nullptr) {
+                    formats += "=" + std::to_string(*locale);
+                    GlobalUnlock(data);
+                }
+            }
+        }
+        if (!Print(formats + "\n")) {
+            return Fail(kNoAnswer, command, "cannot write to stdout");
+        }
+        return kDone;
+    }
+
+    int SetClipboard(const std::string& command) {
+        std::string text;
+        if (!TakeArg(&text)) {
+            return Fail(kUsage, command, "expects TEXT");
+        }
+        text = UnescapeBytes(text);
+        // EmptyClipboard makes the opener the owner, and only a window can own data.
+        const HWND owner = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                           GetModuleHandleA(nullptr), nullptr);
+        bool done = false;
+        {
+            OpenedClipboard clipboard(owner);
+            HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+            char* bytes = memory ? static_cast<char*>(GlobalLock(memory)) : nullptr;
+            if (clipboard.IsOpen() && bytes != nullptr && EmptyClipboard()) {
+                std::memcpy(bytes, text.c_str(), text.size() + 1);
+                GlobalUnlock(memory);
+                done = SetClipboardData(CF_TEXT, memory) != nullptr;
+            }
+            if (!done && memory != nullptr) {
+                GlobalFree(memory);
+            }
+        }
+        if (owner != nullptr) {
+            DestroyWindow(owner);
+        }
+        return done ? kDone : Fail(kNoAnswer, command, "the clipboard could not be set");
+    }
+
+    int EndSession(const std::string& command) {
+        std::string kind;
+        long timeoutMs = 0;
+        if (!TakeArg(&kind) || !TakeNumber(&timeoutMs)) {
+            return Fail(kUsage, command, "expects close-app|logoff|shutdown MS");
+        }
+        LPARAM reason = 0;
+        if (kind == "close-app") {
+            reason = ENDSESSION_CLOSEAPP;
+        } else if (kind == "logoff") {
+            reason = static_cast<LPARAM>(ENDSESSION_LOGOFF);
+        } else if (kind != "shutdown") {
+            return Fail(kUsage, command, "expects close-app|logoff|shutdown MS");
+        }
+        const UINT timeout = static_cast<UINT>(timeoutMs);
+        DWORD_PTR answer = 0;
+        if (!SendMessageTimeoutA(window_, WM_QUERYENDSESSION, 0, reason, SMTO_NORMAL, timeout,
+                                 &answer)) {
+            return Fail(kNoAnswer, command, "WM_QUERYENDSESSION unanswered");
+        }
+        if (!Print((answer ? "TRUE" : "FALSE") + std::string("\n"))) {
+            return Fail(kNoAnswer, command, "cannot write to stdout");
+        }
+        DWORD_PTR ignored = 0;
+        if (answer && !SendMessageTimeoutA(window_, WM_ENDSESSION, TRUE, reason, SMTO_NORMAL,
+                                           timeout, &ignored)) {
+            return Fail(kNoAnswer, command,
+                        "WM_ENDSESSION unanswered within " + std::to_string(timeoutMs) + " ms");
+        }
+        return kDone;
+    }
 
     std::string caption_;
     std::vector<std::string> args_;

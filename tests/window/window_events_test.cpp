@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +32,22 @@ std::string Listing(const std::vector<std::string>& paths) {
 
 class WindowEvents : public MainWindowTest {
   protected:
+    // Runs a batch of two files whose analyzer never ends by itself; returns the process id
+    // of the first one, once it runs.
+    DWORD StartBatchThatHangs() {
+        const std::string hang =
+            WriteScenario(folder_, "hang.scenario", {"pidfile " + PidFile(), "hang"});
+        Drop({Widen(hang), Widen(hang)});
+        SetWindowTextA(Control(IDC_OPTIONS), "-d;-cv");
+        Click(IDC_RUN);
+        // The worker's progress text needs this thread to handle messages meanwhile.
+        DWORD analyzer = 0;
+        EXPECT_TRUE(PumpUntil([&] { return (analyzer = ReadPidFile(PidFile(), 0)) != 0; }));
+        EXPECT_TRUE(ProcessIsRunning(analyzer));
+        return analyzer;
+    }
+    std::string PidFile() const { return folder_.File("analyzer.pid"); }
+
     TempFolder folder_{"nvx window"};
 };
 
@@ -205,6 +223,62 @@ TEST_F(WindowEvents, CtrlAKeysInTheOptionsBoxSelectTheOutputOnly) {
     EXPECT_EQ(Text(IDC_OPTIONS), "-d;-cv");
 }
 
+// Key presses as the keyboard makes them, each pressed and released in turn, through the
+// program's loop.
+void PressKeys(std::initializer_list<WORD> codes) {
+    std::vector<INPUT> keys;
+    for (WORD code : codes) {
+        for (DWORD flags : {DWORD{0}, DWORD{KEYEVENTF_KEYUP}}) {
+            INPUT key = {};
+            key.type = INPUT_KEYBOARD;
+            key.ki.wVk = code;
+            key.ki.dwFlags = flags;
+            keys.push_back(key);
+        }
+    }
+    ASSERT_EQ(SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT)), keys.size());
+}
+
+// Run is disabled at start and by itself: from the focus it has, the focus goes to the
+// options box, which keeps the selection the user left in it; from a focus elsewhere (a
+// command sent by another program) nothing moves.
+TEST_F(WindowEvents, RunMovesTheFocusOnlyOffItself) {
+    EXPECT_EQ(GetFocus(), Control(IDC_OPTIONS)) << "at start";
+    const struct {
+        const char* what;
+        int focusedId;
+        bool pressSpace;  // else a WM_COMMAND sent to the window, as automation sends it
+        int focusAfterId;
+    } cases[] = {
+        {"Space on Run", IDC_RUN, true, IDC_OPTIONS},
+        {"Run sent while Exit has the focus", IDC_EXIT, false, IDC_EXIT},
+    };
+    const HWND options = Control(IDC_OPTIONS);
+    for (const auto& c : cases) {
+        Drop({Widen(folder_.File("clip.avi"))});
+        SetWindowTextA(options, "-d;-cv");
+        SetForegroundWindow(Window());
+        SetFocus(options);
+        SendMessageA(options, EM_SETSEL, 2, 4);
+        SetFocus(Control(c.focusedId));
+        Pump();
+        if (c.pressSpace) {
+            PressKeys({VK_SPACE});
+        } else {
+            SendMessageA(Window(), WM_COMMAND, MAKEWPARAM(IDC_RUN, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(Control(IDC_RUN)));
+        }
+        EXPECT_TRUE(PumpUntil([&] { return !IsWindowEnabled(Control(IDC_RUN)); }, 5000)) << c.what;
+        EXPECT_EQ(GetFocus(), Control(c.focusAfterId)) << c.what;
+        DWORD start = 0, end = 0;
+        SendMessageA(options, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                     reinterpret_cast<LPARAM>(&end));
+        EXPECT_EQ(start, 2u) << c.what;
+        EXPECT_EQ(end, 4u) << c.what;
+        ASSERT_TRUE(PumpUntil([] { return !BatchIsRunning(); }, 60000)) << c.what;
+    }
+}
+
 TEST_F(WindowEvents, EscapeAndEnterDoNothing) {
     HWND options = Control(IDC_OPTIONS);
     SetFocus(options);
@@ -216,7 +290,6 @@ TEST_F(WindowEvents, EscapeAndEnterDoNothing) {
     }
     SendMessageA(Window(), WM_COMMAND, IDOK, 0);
     SendMessageA(Window(), WM_COMMAND, IDCANCEL, 0);
-    SendMessageA(Window(), WM_CLOSE, 0, 0);
     Pump();
     EXPECT_TRUE(IsWindow(Window()));
     EXPECT_EQ(Text(IDC_OPTIONS), "-d;-cv");
@@ -228,17 +301,78 @@ TEST_F(WindowEvents, CloseCommandEndsTheWindow) {
     EXPECT_FALSE(IsWindow(Window()));
 }
 
+namespace {
+
+// What other programs send to close this one, during a batch whose analyzer never ends.
+struct CloseRequest {
+    const char* name;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    bool posted;  // else sent
+};
+
+void PrintTo(const CloseRequest& request, std::ostream* out) {
+    *out << request.name;
+}
+
+class WindowCloseRequest : public WindowEvents,
+                           public ::testing::WithParamInterface<CloseRequest> {};
+
+}  // namespace
+
+// WM_CLOSE ends the window as the caption's close does, and the program's end then stops the
+// batch. A session's end stops the batch and ends the analyzer's tree before WM_ENDSESSION
+// returns: the system may end the process right after that.
+TEST_P(WindowCloseRequest, DuringABatchEndsTheWindowTheAnalyzerAndTheWorker) {
+    const CloseRequest& request = GetParam();
+    const DWORD analyzer = StartBatchThatHangs();
+    ASSERT_NE(analyzer, 0u);
+    if (request.message == WM_ENDSESSION) {
+        EXPECT_EQ(SendMessageA(Window(), WM_QUERYENDSESSION, 0, request.lParam), TRUE);
+        EXPECT_TRUE(ProcessIsRunning(analyzer)) << "a session's end may still be cancelled";
+    }
+    if (request.posted) {
+        PostMessageA(Window(), request.message, request.wParam, request.lParam);
+        Pump();
+    } else {
+        SendMessageA(Window(), request.message, request.wParam, request.lParam);
+    }
+    EXPECT_FALSE(IsWindow(Window()));
+    if (request.message != WM_ENDSESSION) {
+        StopWorkerAndReleaseState();  // as the program's end does, after the loop
+    }
+    EXPECT_FALSE(ProcessIsRunning(analyzer));
+    EXPECT_FALSE(BatchIsRunning());
+    EXPECT_TRUE(LogText.empty());
+    EXPECT_TRUE(FileList.empty());
+    EXPECT_EQ(ReadPidFile(PidFile(), 0), analyzer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, WindowCloseRequest,
+    ::testing::Values(
+        CloseRequest{"WmClosePosted", WM_CLOSE, 0, 0, true},
+        CloseRequest{"WmCloseSent", WM_CLOSE, 0, 0, false},
+        CloseRequest{"RestartManager", WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP, false},
+        CloseRequest{"Logoff", WM_ENDSESSION, TRUE, static_cast<LPARAM>(ENDSESSION_LOGOFF), false},
+        CloseRequest{"Shutdown", WM_ENDSESSION, TRUE, 0, false}),
+    [](const ::testing::TestParamInfo<CloseRequest>& info) { return info.param.name; });
+
+TEST_F(WindowEvents, CancelledSessionEndLeavesTheBatchRunning) {
+    const DWORD analyzer = StartBatchThatHangs();
+    ASSERT_NE(analyzer, 0u);
+    EXPECT_EQ(SendMessageA(Window(), WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP), TRUE);
+    SendMessageA(Window(), WM_ENDSESSION, FALSE, ENDSESSION_CLOSEAPP);
+    Pump();
+    EXPECT_TRUE(IsWindow(Window()));
+    EXPECT_TRUE(BatchIsRunning());
+    EXPECT_TRUE(ProcessIsRunning(analyzer));
+}
+
 TEST_F(WindowEvents, ExitDuringALongBatchEndsTheAnalyzerAndTheWorker) {
-    const std::string pidFile = folder_.File("analyzer.pid");
-    const std::string hang =
-        WriteScenario(folder_, "hang.scenario", {"pidfile " + pidFile, "hang"});
-    Drop({Widen(hang), Widen(hang)});
-    SetWindowTextA(Control(IDC_OPTIONS), "-d;-cv");
-    Click(IDC_RUN);
-    // The worker's progress text needs this thread to handle messages meanwhile.
-    DWORD analyzer = 0;
-    ASSERT_TRUE(PumpUntil([&] { return (analyzer = ReadPidFile(pidFile, 0)) != 0; }));
-    ASSERT_TRUE(ProcessIsRunning(analyzer));
+    const DWORD analyzer = StartBatchThatHangs();
+    ASSERT_NE(analyzer, 0u);
 
     Click(IDC_EXIT);
     EXPECT_FALSE(IsWindow(Window()));
@@ -248,5 +382,5 @@ TEST_F(WindowEvents, ExitDuringALongBatchEndsTheAnalyzerAndTheWorker) {
     EXPECT_TRUE(LogText.empty());
     EXPECT_TRUE(FileList.empty());
     // The worker stopped before its next run: no second analyzer wrote the pid file anew.
-    EXPECT_EQ(ReadPidFile(pidFile, 0), analyzer);
+    EXPECT_EQ(ReadPidFile(PidFile(), 0), analyzer);
 }

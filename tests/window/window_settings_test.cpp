@@ -1,6 +1,6 @@
 // The option string between runs of the program: loaded when the window starts, saved by
-// Exit and not by the caption's close command. Uses the settings file beside this test
-// program, as the program uses its own.
+// Exit and not by the caption's close command, WM_CLOSE or a session's end. Uses the
+// settings file beside this test program, as the program uses its own.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -67,14 +67,30 @@ TEST_F(WindowSettings, StartShowsTheStoredOptionsAndCreatesNoFile) {
     EXPECT_EQ(Options(), "-x; -y");
 }
 
-TEST_F(WindowSettings, CloseCommandLeavesTheFileAsItWas) {
-    WriteBytes(path_, "kept\r\n");
-    OpenWindow();
-    SetWindowTextA(GetDlgItem(window_, IDC_OPTIONS), "edited");
-    SendMessageA(window_, WM_SYSCOMMAND, SC_CLOSE, 0);
-    Pump();
-    EXPECT_FALSE(IsWindow(window_));
-    EXPECT_EQ(ReadBytes(path_), "kept\r\n");
+// Every way of ending the window but Exit: the caption's close, WM_CLOSE (taskkill, Task
+// Manager), and a session's end (logoff, shutdown, the Restart Manager).
+TEST_F(WindowSettings, CloseCommandAndCloseRequestsLeaveTheFileAsItWas) {
+    const struct {
+        const char* what;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    } cases[] = {
+        {"SC_CLOSE", WM_SYSCOMMAND, SC_CLOSE, 0},
+        {"WM_CLOSE", WM_CLOSE, 0, 0},
+        {"WM_ENDSESSION, Restart Manager", WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP},
+        {"WM_ENDSESSION, logoff", WM_ENDSESSION, TRUE, static_cast<LPARAM>(ENDSESSION_LOGOFF)},
+        {"WM_ENDSESSION, shutdown", WM_ENDSESSION, TRUE, 0},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(path_, "kept\r\n");
+        OpenWindow();
+        SetWindowTextA(GetDlgItem(window_, IDC_OPTIONS), "edited");
+        SendMessageA(window_, c.message, c.wParam, c.lParam);
+        Pump();
+        EXPECT_FALSE(IsWindow(window_)) << c.what;
+        EXPECT_EQ(ReadBytes(path_), "kept\r\n") << c.what;
+    }
 }
 
 TEST_F(WindowSettings, ExitSavesTheOptionString) {
