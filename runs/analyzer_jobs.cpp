@@ -24,13 +24,24 @@ std::string AnalyzerPath(const ProgramFolder& folder) {
     return folder.longForm.empty() ? std::string() : folder.longForm + kAnalyzerName;
 }
 
-int32_t RunAnalyzer(const AnalyzerRun& run, const ProgramFolder& folder,
-                    const std::string& commandLine, std::string& log) {
+// Why a run with the analyzer in `folder` on a file whose name has `nameError` cannot be
+// made; ERROR_SUCCESS when it can.
+DWORD WhyNoRun(const ProgramFolder& folder, DWORD nameError) {
     // A current directory holds at most MAX_PATH - 1 characters with its backslash, and
     // CreateProcess fails with a longer one: such a run is not tried, and the trace names
     // the path's length as the reason.
     if (folder.longForm.size() > MAX_PATH - 1) {
-        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        return ERROR_FILENAME_EXCED_RANGE;
+    }
+    return nameError;
+}
+
+int32_t RunAnalyzer(const AnalyzerRun& run, const ProgramFolder& folder,
+                    const std::string& commandLine, std::string& log,
+                    DWORD nameError = ERROR_SUCCESS) {
+    const DWORD noRun = WhyNoRun(folder, nameError);
+    if (noRun != ERROR_SUCCESS) {
+        SetLastError(noRun);
         return kRunCouldNotStart;
     }
     const std::string application = AnalyzerPath(folder);
@@ -134,7 +145,8 @@ void RunBatch(const ProgramFolder& folder, const AnalyzerRun& run, const Progres
             }
             const std::string commandLine = BatchCommandLine(folder.shortForm, option, path);
             const size_t logBefore = LogText.size();
-            const int32_t result = RunAnalyzer(run, folder, commandLine, LogText);
+            const int32_t result = RunAnalyzer(run, folder, commandLine, LogText,
+                                               FileListNameError(static_cast<size_t>(index - 1)));
             const DWORD error = GetLastError();
             if (const char* message = RunResultMessage(result)) {
                 show(std::string(message) + "\r\n" + commandLine + "\r\n");
@@ -152,6 +164,8 @@ void RunBatch(const ProgramFolder& folder, const AnalyzerRun& run, const Progres
     NormaliseLineEnds(LogText);
     FileList.clear();
     FileList.shrink_to_fit();
+    FileListNameErrors.clear();
+    FileListNameErrors.shrink_to_fit();
 }
 
 void RunHelp(const ProgramFolder& folder, const AnalyzerRun& run, const ProgressDisplay& show) {

@@ -45,7 +45,9 @@ using ProgressDisplay = std::function<void(const std::string& text)>;
 // the Log text, shows progress and failures through `show`, empties the File list. A run
 // that could not be made (it appended nothing) leaves in the Log text what the box showed
 // (the message, CR LF, the command line, CR LF), the system's text for its error and CR LF
-// when there is one, then CR LF.
+// when there is one, then CR LF. A run is not tried, and fails so, when the analyzer's
+// folder is too long to be a current directory, and for a file whose name cannot be given
+// to it (FileListNameErrors).
 void RunBatch(const ProgramFolder& folder, const AnalyzerRun& run, const ProgressDisplay& show);
 // The help run with the analyzer in `folder`: the Log text is its output, unnormalised.
 void RunHelp(const ProgramFolder& folder, const AnalyzerRun& run, const ProgressDisplay& show);

@@ -76,5 +76,6 @@ void StopWorkerAndReleaseState() {
     pollTimerSet = false;
     LogText = std::string();
     FileList = {};
+    FileListNameErrors = {};
     OptionList = {};
 }

@@ -100,6 +100,7 @@ class AnalyzerJobs : public ::testing::Test {
     void SetUp() override {
         LogText.clear();
         FileList.clear();
+        FileListNameErrors.clear();
         OptionList.clear();
     }
     void TearDown() override { AnalyzerTimeoutMs = 60000; }
@@ -226,6 +227,7 @@ TEST(BatchLayout, HeaderRunsSeparatorsFailuresAndLineEnds) {
     const DWORD kNoSystemText = 0x2000ABCD;
     ASSERT_EQ(SystemText(kNoSystemText), "");
     ASSERT_NE(SystemText(ERROR_FILE_NOT_FOUND), "");
+    const std::string longPath = "C:\\" + std::string(300, 'l') + "\\c.avi";
 
     const struct {
         const char* name;
@@ -234,6 +236,7 @@ TEST(BatchLayout, HeaderRunsSeparatorsFailuresAndLineEnds) {
         std::vector<FakeRun> runs;
         std::string log;
         std::vector<std::string> shown;
+        std::vector<unsigned long> nameErrors = {};  // none: every name can be given
     } cases[] = {
         {"two files, two options",
          {"C:\\a.avi", "D:\\My Clips\\b.mkv"},
@@ -298,6 +301,24 @@ TEST(BatchLayout, HeaderRunsSeparatorsFailuresAndLineEnds) {
          {progress1, "Execution canceled (time out)\r\n" + nvx + " -d \"C:\\a.avi\"\r\n",
           cantStart + nvx + " -cv \"C:\\a.avi\"\r\n",
           "Can't read the console Output\r\n" + nvx + " -x \"C:\\a.avi\"\r\n"}},
+        {"names that cannot be given to the analyzer make no run, each says why",
+         {"C:\\a.avi", "C:\\??????.avi", longPath},
+         {"-d", "-cv"},
+         {Completed("a d"), Completed("a cv")},
+         Header(3) + "a d" + kTrailer0 + "a cv" + kTrailer0 + kEndOfFile + cantStart + nvx +
+             " -d \"C:\\??????.avi\"\r\n" + SystemText(ERROR_NO_UNICODE_TRANSLATION) + "\r\n\r\n" +
+             cantStart + nvx + " -cv \"C:\\??????.avi\"\r\n" +
+             SystemText(ERROR_NO_UNICODE_TRANSLATION) + "\r\n\r\n" + kEndOfFile + cantStart + nvx +
+             " -d \"" + longPath + "\"\r\n" + SystemText(ERROR_FILENAME_EXCED_RANGE) + "\r\n\r\n" +
+             cantStart + nvx + " -cv \"" + longPath + "\"\r\n" +
+             SystemText(ERROR_FILENAME_EXCED_RANGE) + "\r\n\r\n" + kEndOfFile,
+         {"Processing file #1 of 3:\r\nC:\\a.avi", "Processing file #2 of 3:\r\nC:\\??????.avi",
+          cantStart + nvx + " -d \"C:\\??????.avi\"\r\n",
+          cantStart + nvx + " -cv \"C:\\??????.avi\"\r\n",
+          "Processing file #3 of 3:\r\n" + longPath,
+          cantStart + nvx + " -d \"" + longPath + "\"\r\n",
+          cantStart + nvx + " -cv \"" + longPath + "\"\r\n"},
+         {ERROR_SUCCESS, ERROR_NO_UNICODE_TRANSLATION, ERROR_FILENAME_EXCED_RANGE}},
         {"codes without a message show nothing and add nothing",
          {"C:\\a.avi"},
          {"-d", "-cv"},
@@ -308,6 +329,7 @@ TEST(BatchLayout, HeaderRunsSeparatorsFailuresAndLineEnds) {
     for (const auto& c : cases) {
         LogText = "old";
         FileList = c.files;
+        FileListNameErrors = c.nameErrors;
         OptionList = c.options;
         FakeRunner runner(c.runs);
         RunBatch(folder, runner.Run(), runner.Show());
@@ -316,6 +338,7 @@ TEST(BatchLayout, HeaderRunsSeparatorsFailuresAndLineEnds) {
         EXPECT_EQ(runner.shown, c.shown) << c.name;
         if (!c.files.empty()) {
             EXPECT_TRUE(FileList.empty()) << c.name;
+            EXPECT_TRUE(FileListNameErrors.empty()) << c.name;
         }
         for (const RunCall& call : runner.calls) {
             EXPECT_EQ(call.application, "C:\\Nvx Tools\\NVX.EXE") << c.name;
@@ -324,6 +347,7 @@ TEST(BatchLayout, HeaderRunsSeparatorsFailuresAndLineEnds) {
     }
     LogText.clear();
     FileList.clear();
+    FileListNameErrors.clear();
     OptionList.clear();
 }
 
