@@ -45,11 +45,12 @@ using ProgressDisplay = std::function<void(const std::string& text)>;
 // the Log text, shows progress and failures through `show`, empties the File list. A run
 // that could not be made (it appended nothing) leaves in the Log text what the box showed
 // (the message, CR LF, the command line, CR LF), the system's text for its error and CR LF
-// when there is one, then CR LF. A run is not tried, and fails so, when the analyzer's
-// folder is too long to be a current directory, and for a file whose name cannot be given
-// to it (FileListNameErrors).
+// when there is one, then CR LF. A run is not tried, and fails so, when the analyzer's path
+// is too long to start it, and for a file whose name cannot be given to it
+// (FileListNameErrors).
 void RunBatch(const ProgramFolder& folder, const AnalyzerRun& run, const ProgressDisplay& show);
-// The help run with the analyzer in `folder`: the Log text is its output, unnormalised.
+// The help run with the analyzer in `folder`: the Log text is its output, unnormalised, or
+// the trace of a run that could not be made.
 void RunHelp(const ProgramFolder& folder, const AnalyzerRun& run, const ProgressDisplay& show);
 
 // The worker thread's body: runs the analyzer for every path of the File list with every
