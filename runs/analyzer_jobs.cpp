@@ -34,6 +34,9 @@ size_t Characters(const std::string& ansi) {
 // Why a run with the analyzer in `folder` on a file whose name has `nameError` cannot be
 // made; ERROR_SUCCESS when it can.
 DWORD WhyNoRun(const ProgramFolder& folder, DWORD nameError) {
+    if (folder.unnamed != ERROR_SUCCESS) {
+        return folder.unnamed;
+    }
     // CreateProcess takes a program's path and a current directory of at most MAX_PATH - 1
     // characters; the analyzer's path is the longer of the two. A longer one fails to start
     // ("file not found" on some systems): such a run is not tried, and the trace names the
@@ -111,7 +114,14 @@ std::string FailedRunTrace(const char* message, const std::string& commandLine, 
 
 ProgramFolder FindProgramFolder() {
     ProgramFolder folder;
-    folder.longForm = ProgramPathPrefix('\\');
+    const AnsiPath name = AnsiPathFor(PathPrefixThrough(ProgramWidePath(), L'\\'), kAnyLength);
+    if (name.kind != AnsiPathKind::kName) {
+        folder.longForm = name.text;
+        folder.shortForm = name.text;
+        folder.unnamed = name.error;
+        return folder;
+    }
+    folder.longForm = name.text;
     char shortForm[MAX_PATH] = {};
     GetShortPathNameA(folder.longForm.c_str(), shortForm, MAX_PATH);
     folder.shortForm = shortForm;

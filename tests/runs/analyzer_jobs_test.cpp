@@ -390,7 +390,8 @@ TEST(BatchLayout, CommandLinesGoFileByFileOptionByOption) {
 
 // CreateProcess takes a program's path of at most MAX_PATH - 1 characters: with a longer
 // analyzer's path (its folder of 253 characters or more with the backslash, since "NVX.EXE"
-// has 7), no run is tried, and the trace says why. The help run shows the same trace.
+// has 7), or a folder that no ANSI name names, no run is tried, and the trace says why. The
+// help run shows the same trace.
 TEST(BatchLayout, AFolderThatCannotNameTheAnalyzerMakesNoRun) {
     const auto folderOf = [](size_t length) {
         return "C:\\" + std::string(length - 4, 'f') + "\\";
@@ -405,6 +406,9 @@ TEST(BatchLayout, AFolderThatCannotNameTheAnalyzerMakesNoRun) {
         {"259 characters", {folderOf(259), ""}, ERROR_FILENAME_EXCED_RANGE},
         {"260 characters", {folderOf(260), ""}, ERROR_FILENAME_EXCED_RANGE},
         {"300 characters", {folderOf(300), ""}, ERROR_FILENAME_EXCED_RANGE},
+        {"a folder that the code page cannot hold and that has no short form",
+         {"C:\\????\\", "C:\\????\\", ERROR_NO_UNICODE_TRANSLATION},
+         ERROR_NO_UNICODE_TRANSLATION},
     };
     for (const auto& c : cases) {
         const bool runs = c.error == ERROR_SUCCESS;
