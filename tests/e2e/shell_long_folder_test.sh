@@ -70,15 +70,7 @@ before=$(tree_of "$session_work" | grep -v '^wine.out$\|^expected.bin$\|^cmp.out
 cut_settings="${session_work%.*}.ini"
 cut_settings_before=$(stat -c '%s %Y' "$cut_settings" 2>/dev/null || echo none)
 start_copy "$deep_folder/NvxShell.exe"
-drop "$clip"
-expect_enabled "$ID_RUN" 1 "Run after the drop"
-click_control "$ID_RUN"
-driver wait-text "$ID_OUTPUT" contains "[Number Of Files Processed By NVX = 1]" 30000 >/dev/null ||
-  fail "the batch's Log text did not appear"
-read_control_text "$ID_OUTPUT"
-log_file=$(control_file "$ID_OUTPUT")
-echo "--- the Log text:"
-cat -A "$log_file"
+drop_and_run "$clip"
 if grep -q 'File: \|Nolvex demo\|NVX: ' "$log_file"; then
   fail "the decoy NVX.EXE one folder up ran"
 fi
@@ -99,11 +91,7 @@ cp "$session_bin/NvxShell.exe" "$session_bin/NVX.EXE" "$near_folder/"
 # The reason stands on the trace's third line: "too long" in the system's text on Windows and
 # under Wine.
 expect_too_long_trace() {
-  local what=$1 log_file
-  read_control_text "$ID_OUTPUT"
-  log_file=$(control_file "$ID_OUTPUT")
-  echo "--- $what:"
-  cat -A "$log_file"
+  local what=$1
   grep -q "^Can't start the program" "$log_file" || fail "$what: no trace of the failed start"
   grep -A2 "^Can't start the program" "$log_file" | sed -n '3p' | grep -qi 'too long' ||
     fail "$what: the trace does not say that the path is too long"
@@ -112,12 +100,12 @@ start_copy "$near_folder/NvxShell.exe"
 click_control "$ID_HELP"
 driver wait-text "$ID_OUTPUT" contains "Can't start the program" 10000 >/dev/null ||
   fail "\"?\" did not say that the analyzer could not be started"
+read_control_text "$ID_OUTPUT"
+log_file=$(control_file "$ID_OUTPUT")
+echo "--- the help:"
+cat -A "$log_file"
 expect_too_long_trace "the help"
-drop "$clip"
-expect_enabled "$ID_RUN" 1 "Run after the drop"
-click_control "$ID_RUN"
-driver wait-text "$ID_OUTPUT" contains "[Number Of Files Processed By NVX = 1]" 30000 >/dev/null ||
-  fail "the batch's Log text did not appear"
+drop_and_run "$clip"
 expect_too_long_trace "the batch's Log text"
 shell_exit_by_button
 

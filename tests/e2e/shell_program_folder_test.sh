@@ -28,15 +28,7 @@ echo "== a batch runs the analyzer from the folder's short form"
 scenario="$files_folder/what the analyzer sees.scn"
 write_scenario "$scenario" codepage cmdline cwd
 driver set-text "$ID_OPTIONS" "-d" || fail "the driver could not set the options"
-drop "$scenario"
-expect_enabled "$ID_RUN" 1 "Run after the drop"
-click_control "$ID_RUN"
-driver wait-text "$ID_OUTPUT" contains "[Number Of Files Processed By NVX = 1]" 30000 >/dev/null ||
-  fail "the batch's Log text did not appear"
-read_control_text "$ID_OUTPUT"
-log_file=$(control_file "$ID_OUTPUT")
-echo "--- the Log text:"
-cat -A "$log_file"
+drop_and_run "$scenario"
 # The analyzer's command line begins with the folder's short form, its current folder.
 short_folder=$(sed -n '6p' "$log_file" | tr -d '\r' | sed -n 's/^\(.*\\\)NVX\.EXE -d ".*"$/\1/p')
 case $short_folder in

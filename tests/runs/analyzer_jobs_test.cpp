@@ -14,6 +14,7 @@
 #include "runs/shared_state.h"
 #include "runs/unique_handle.h"
 #include "tests/support/test_files.h"
+#include "tests/support/system_text.h"
 #include "tests/support/test_window.h"
 
 namespace {
@@ -27,17 +28,6 @@ std::string Header(int count) {
 }
 
 const std::string kEndOfFile = kSeparator + "\r\n\r\n";
-
-// The system's text for an error as FormatMessageA gives it, without its line end.
-std::string SystemText(DWORD error) {
-    char text[2048] = {};
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                  nullptr, error, 0, text, sizeof text, nullptr);
-    while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n')) {
-        --length;
-    }
-    return std::string(text, length);
-}
 
 // SystemText with `program` in place of its insert "%1".
 std::string SystemTextNaming(DWORD error, const std::string& program) {

@@ -10,6 +10,7 @@
 #include "runs/control_ids.h"
 #include "runs/shared_state.h"
 #include "tests/support/test_files.h"
+#include "tests/support/system_text.h"
 #include "tests/window/main_window_fixture.h"
 
 namespace {
@@ -20,16 +21,6 @@ class DroppedNames : public MainWindowTest {
   protected:
     TempFolder folder_{"nvx dropped names"};
 };
-
-std::string SystemText(DWORD error) {
-    char text[2048] = {};
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                  nullptr, error, 0, text, sizeof text, nullptr);
-    while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n')) {
-        --length;
-    }
-    return std::string(text, length);
-}
 
 }  // namespace
 
