@@ -53,11 +53,16 @@ bool PrintProcessorTimeSources(const std::string& analyzerPath, const std::strin
         const double processMs = ProcessProcessorTime(process.Get()) / 10000.0;
         const double threadMs = ThreadProcessorTime(thread.Get()) / 10000.0;
         const double ownMs = ProcessProcessorTime(GetCurrentProcess()) / 10000.0;
+        const ChildWork inTheJob = LookAtChild(inJob ? job.Get() : nullptr, process.Get(), nullptr);
+        const ChildWork alone = LookAtChild(nullptr, process.Get(), nullptr);
         std::printf(
             "processor-time sources, child %s: after %.0f ms the job's accounting gives %.0f "
             "ms%s, GetProcessTimes %.0f ms, GetThreadTimes on its main thread %.0f ms; "
-            "GetProcessTimes on this program %.0f ms\n",
-            what, wallMs, jobMs, inJob ? "" : " (not in the job)", processMs, threadMs, ownMs);
+            "GetProcessTimes on this program %.0f ms; bytes read and written: %llu by the "
+            "job's accounting, %llu by GetProcessIoCounters\n",
+            what, wallMs, jobMs, inJob ? "" : " (not in the job)", processMs, threadMs, ownMs,
+            static_cast<unsigned long long>(inTheJob.jobIoBytes),
+            static_cast<unsigned long long>(alone.processIoBytes));
     }
     TerminateJobObject(job.Get(), 0);
     WaitForSingleObject(process.Get(), 5000);

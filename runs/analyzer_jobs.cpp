@@ -1,6 +1,7 @@
 #include "runs/analyzer_jobs.h"
 
 #include "runs/analyzer_stop.h"
+#include "runs/ansi_path.h"
 #include "runs/captured_run.h"
 #include "runs/decimal_text.h"
 #include "runs/log_text.h"
@@ -24,13 +25,34 @@ std::string AnalyzerPath(const ProgramFolder& folder) {
     return folder.longForm.empty() ? std::string() : folder.longForm + kAnalyzerName;
 }
 
+// The characters (UTF-16 units) of a text in the ANSI code page, as the system counts a
+// path's length.
+size_t Characters(const std::string& ansi) {
+    return FromAnsi(ansi).size();
+}
+
+// Why a run with the analyzer in `folder` on a file whose name has `nameError` cannot be
+// made; ERROR_SUCCESS when it can.
+DWORD WhyNoRun(const ProgramFolder& folder, DWORD nameError) {
+    if (folder.unnamed != ERROR_SUCCESS) {
+        return folder.unnamed;
+    }
+    // CreateProcess takes a program's path and a current directory of at most MAX_PATH - 1
+    // characters; the analyzer's path is the longer of the two. A longer one fails to start
+    // ("file not found" on some systems): such a run is not tried, and the trace names the
+    // path's length as the reason.
+    if (Characters(AnalyzerPath(folder)) > MAX_PATH - 1) {
+        return ERROR_FILENAME_EXCED_RANGE;
+    }
+    return nameError;
+}
+
 int32_t RunAnalyzer(const AnalyzerRun& run, const ProgramFolder& folder,
-                    const std::string& commandLine, std::string& log) {
-    // A current directory holds at most MAX_PATH - 1 characters with its backslash, and
-    // CreateProcess fails with a longer one: such a run is not tried, and the trace names
-    // the path's length as the reason.
-    if (folder.longForm.size() > MAX_PATH - 1) {
-        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+                    const std::string& commandLine, std::string& log,
+                    DWORD nameError = ERROR_SUCCESS) {
+    const DWORD noRun = WhyNoRun(folder, nameError);
+    if (noRun != ERROR_SUCCESS) {
+        SetLastError(noRun);
         return kRunCouldNotStart;
     }
     const std::string application = AnalyzerPath(folder);
@@ -52,12 +74,20 @@ std::string QuotedPath(const std::string& path) {
     return "\"" + path + path.substr(kept) + "\"";
 }
 
-// The system's text for `error` without its line end; "" when it has none.
-std::string SystemErrorText(DWORD error) {
+// The system's text for `error` without its line end, with `program` in each of its inserts
+// (as in "%1 is not a valid Win32 application."); "" when it has none.
+std::string SystemErrorText(DWORD error, const std::string& program) {
+    // Arguments for every insert a text can have (%1 to %99), two for each (a 64-bit number
+    // in a 32-bit program takes two), so that none reads beyond them; a numeric insert shows
+    // a number, never anything unsafe.
+    DWORD_PTR inserts[2 * 99];
+    for (DWORD_PTR& insert : inserts) {
+        insert = reinterpret_cast<DWORD_PTR>(program.c_str());
+    }
     char* text = nullptr;
     const DWORD length = FormatMessageA(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ARGUMENT_ARRAY,
+        nullptr, error, 0, reinterpret_cast<char*>(&text), 0, reinterpret_cast<va_list*>(inserts));
     std::string result = length > 0 && text != nullptr ? std::string(text, length) : std::string();
     LocalFree(text);
     while (!result.empty() && (result.back() == '\r' || result.back() == '\n')) {
@@ -68,9 +98,12 @@ std::string SystemErrorText(DWORD error) {
 
 // What the Log text keeps of a run that could not be made: what the box shows, then the
 // system's text for the failing call's error when it has one, then an empty line.
-std::string FailedRunTrace(const char* message, const std::string& commandLine, DWORD error) {
+std::string FailedRunTrace(const char* message, const std::string& commandLine, DWORD error,
+                           const ProgramFolder& folder) {
     std::string trace = std::string(message) + "\r\n" + commandLine + "\r\n";
-    const std::string reason = error == ERROR_SUCCESS ? std::string() : SystemErrorText(error);
+    const std::string program = folder.longForm.empty() ? kAnalyzerName : AnalyzerPath(folder);
+    const std::string reason =
+        error == ERROR_SUCCESS ? std::string() : SystemErrorText(error, program);
     if (!reason.empty()) {
         trace += reason + "\r\n";
     }
@@ -81,7 +114,14 @@ std::string FailedRunTrace(const char* message, const std::string& commandLine, 
 
 ProgramFolder FindProgramFolder() {
     ProgramFolder folder;
-    folder.longForm = ProgramPathPrefix('\\');
+    const AnsiPath name = AnsiPathFor(PathPrefixThrough(ProgramWidePath(), L'\\'), kAnyLength);
+    if (name.kind != AnsiPathKind::kName) {
+        folder.longForm = name.text;
+        folder.shortForm = name.text;
+        folder.unnamed = name.error;
+        return folder;
+    }
+    folder.longForm = name.text;
     char shortForm[MAX_PATH] = {};
     GetShortPathNameA(folder.longForm.c_str(), shortForm, MAX_PATH);
     folder.shortForm = shortForm;
@@ -134,14 +174,15 @@ void RunBatch(const ProgramFolder& folder, const AnalyzerRun& run, const Progres
             }
             const std::string commandLine = BatchCommandLine(folder.shortForm, option, path);
             const size_t logBefore = LogText.size();
-            const int32_t result = RunAnalyzer(run, folder, commandLine, LogText);
+            const int32_t result = RunAnalyzer(run, folder, commandLine, LogText,
+                                               FileListNameError(static_cast<size_t>(index - 1)));
             const DWORD error = GetLastError();
             if (const char* message = RunResultMessage(result)) {
                 show(std::string(message) + "\r\n" + commandLine + "\r\n");
                 // Every run that was made appended at least its trailer; one that was not
                 // would otherwise be missing from a Log text that looks complete.
                 if (LogText.size() == logBefore) {
-                    LogText += FailedRunTrace(message, commandLine, error);
+                    LogText += FailedRunTrace(message, commandLine, error, folder);
                 }
             }
             Sleep(0);
@@ -152,11 +193,20 @@ void RunBatch(const ProgramFolder& folder, const AnalyzerRun& run, const Progres
     NormaliseLineEnds(LogText);
     FileList.clear();
     FileList.shrink_to_fit();
+    FileListNameErrors.clear();
+    FileListNameErrors.shrink_to_fit();
 }
 
 void RunHelp(const ProgramFolder& folder, const AnalyzerRun& run, const ProgressDisplay& show) {
     LogText.clear();
-    RunAnalyzer(run, folder, HelpCommandLine(folder.shortForm), LogText);
+    const std::string commandLine = HelpCommandLine(folder.shortForm);
+    const int32_t result = RunAnalyzer(run, folder, commandLine, LogText);
+    const DWORD error = GetLastError();
+    // An empty box would not say that the help could not be shown, nor why.
+    const char* message = RunResultMessage(result);
+    if (message != nullptr && LogText.empty()) {
+        LogText = FailedRunTrace(message, commandLine, error, folder);
+    }
     show(LogText);
 }
 

@@ -13,10 +13,14 @@ extern DWORD AnalyzerTimeoutMs;
 
 // The program's folder, with its trailing backslash: the long form is the analyzer's
 // current directory and names it for CreateProcessA, the short (8.3) form begins its
-// command line. The short form is empty when GetShortPathNameA fails.
+// command line. The short form is empty when GetShortPathNameA fails. A folder whose name
+// the ANSI code page cannot hold has its short form as both.
 struct ProgramFolder {
     std::string longForm;
     std::string shortForm;
+    // Why no ANSI name names the folder (a system error code), or ERROR_SUCCESS. When set,
+    // both forms hold the name as the code page shows it, for the traces only: no run is made.
+    DWORD unnamed = ERROR_SUCCESS;
 };
 ProgramFolder FindProgramFolder();
 
@@ -45,9 +49,12 @@ using ProgressDisplay = std::function<void(const std::string& text)>;
 // the Log text, shows progress and failures through `show`, empties the File list. A run
 // that could not be made (it appended nothing) leaves in the Log text what the box showed
 // (the message, CR LF, the command line, CR LF), the system's text for its error and CR LF
-// when there is one, then CR LF.
+// when there is one, then CR LF. A run is not tried, and fails so, when the analyzer's path
+// is too long to start it or its folder cannot be named, and for a file whose name cannot be
+// given to it (FileListNameErrors).
 void RunBatch(const ProgramFolder& folder, const AnalyzerRun& run, const ProgressDisplay& show);
-// The help run with the analyzer in `folder`: the Log text is its output, unnormalised.
+// The help run with the analyzer in `folder`: the Log text is its output, unnormalised, or
+// the trace of a run that could not be made.
 void RunHelp(const ProgramFolder& folder, const AnalyzerRun& run, const ProgressDisplay& show);
 
 // The worker thread's body: runs the analyzer for every path of the File list with every

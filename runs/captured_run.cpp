@@ -160,9 +160,10 @@ OutputEnd ReadOutput(OutputReader& reader, const ChildProcess& child, DWORD time
     constexpr DWORD kStopped = WAIT_OBJECT_0;
     constexpr DWORD kReadDone = WAIT_OBJECT_0 + 2;
     DWORD lastLook = GetTickCount();
-    ProcessorTimes lastTimes =
-        ReadProcessorTimes(child.job.Get(), child.process.Get(), child.thread.Get());
-    uint64_t worked = 0;  // by the tree since the reading began, summed look by look
+    ChildWork lastWork = LookAtChild(child.job.Get(), child.process.Get(), child.thread.Get());
+    // What the tree did since the reading began, summed look by look.
+    uint64_t worked = 0;  // processor time
+    uint64_t moved = 0;   // bytes read and written
     IdleClock clock(timeoutMs, lastLook, worked);
     OutputReader::Start read = reader.StartRead();
     for (;;) {
@@ -193,11 +194,13 @@ OutputEnd ReadOutput(OutputReader& reader, const ChildProcess& child, DWORD time
         const DWORD now = GetTickCount();
         if (now - lastLook >= kIdleCheckMs) {
             lastLook = now;
-            const ProcessorTimes times =
-                ReadProcessorTimes(child.job.Get(), child.process.Get(), child.thread.Get());
-            worked += LargestGrowth(lastTimes, times);
-            lastTimes = times;
-            if (clock.Expired(now, worked)) {
+            const ChildWork work =
+                LookAtChild(child.job.Get(), child.process.Get(), child.thread.Get());
+            const WorkGrowth growth = GrowthBetween(lastWork, work);
+            lastWork = work;
+            worked += growth.processorTime;
+            moved += growth.ioBytes;
+            if (clock.Expired(now, worked, moved)) {
                 reader.CancelRead(log);
                 return OutputEnd::kChildIdle;
             }

@@ -26,9 +26,10 @@ constexpr size_t kCommandLineLimit = 32767;
 // exit-code trailer to `logText`, and converts the appended bytes from the OEM to the ANSI
 // code page. Runs wholly on the calling thread: one wait watches the output (read overlapped),
 // the child and the stop request. Reading ends when the pipe ends, or when the child has
-// ended and the pipe holds nothing more. A child that for `timeoutMs` writes nothing and
-// uses less than 1 % of one processor while its output is open is ended with everything it
-// started, as is one that still runs `timeoutMs` after its output ended.
+// ended and the pipe holds nothing more. A child that for `timeoutMs` writes nothing, and
+// whose tree reads and writes nothing and uses less than 1 % of one processor, while its output
+// is open is ended with everything it started, as is one that still runs `timeoutMs` after its
+// output ended.
 // After a failure to start (-1, -4, -5) `logText` is unchanged and GetLastError() gives the
 // error of the call that failed. A command line that CreateProcess would refuse as too long
 // is never started, nor cut: -1 with ERROR_FILENAME_EXCED_RANGE.

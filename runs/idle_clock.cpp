@@ -28,9 +28,13 @@ void IdleClock::OutputArrived(uint32_t now) {
     outputSeen_ = true;
 }
 
-bool IdleClock::Expired(uint32_t now, uint64_t processorTime) {
+bool IdleClock::Expired(uint32_t now, uint64_t processorTime, uint64_t ioBytes) {
     if (processorTime < processorAtLastLook_) {
         processorTime = processorAtLastLook_;
+    }
+    if (ioBytes > ioAtLastLook_) {
+        ioAtLastLook_ = ioBytes;
+        OutputArrived(now);
     }
     if (outputSeen_) {
         // Processor time is read only at each look, not with every output: counted from the

@@ -1,9 +1,10 @@
 #pragma once
 // The time-out rule for a child whose output is still open. It is ended for silence only
-// when, for the whole time-out, it has written nothing and used less than a trace of
-// processor time: 1 % of one processor (600 ms in 60 s), which is what a deadlocked
-// analyzer, one blocked on a handle or one polling for a key press uses. Output or work
-// restarts the clock. Pure: the caller passes tick counts (ms) and processor times (100 ns).
+// when, for the whole time-out, it has written nothing, read and written no byte anywhere, and
+// used less than a trace of processor time: 1 % of one processor (600 ms in 60 s), which is
+// what a deadlocked analyzer, one blocked on a handle or one polling for a key press uses.
+// Output, input and output of its own, or work restarts the clock. Pure: the caller passes
+// tick counts (ms), processor times (100 ns) and byte counts.
 #include <cstdint>
 
 // A time-out that never ends a run (INFINITE).
@@ -25,15 +26,17 @@ class IdleClock {
     // Output arrived at `now`; the clock starts again from there at the next look.
     void OutputArrived(uint32_t now);
 
-    // A look at the clock, with the tree's processor time so far (never less than at the
-    // last look); true when the child is to be ended for silence.
-    bool Expired(uint32_t now, uint64_t processorTime);
+    // A look at the clock, with the tree's processor time and the bytes it read and wrote so
+    // far (neither less than at the last look); true when the child is to be ended for
+    // silence. Bytes moved since the last look count as output at `now`.
+    bool Expired(uint32_t now, uint64_t processorTime, uint64_t ioBytes);
 
   private:
     uint32_t timeoutMs_;
     uint32_t since_;
     uint64_t processorAtSince_;
     uint64_t processorAtLastLook_;
+    uint64_t ioAtLastLook_ = 0;
     uint32_t outputAt_ = 0;
     bool outputSeen_ = false;
 };

@@ -10,6 +10,28 @@ uint64_t Units(const LARGE_INTEGER& time) {
     return time.QuadPart > 0 ? static_cast<uint64_t>(time.QuadPart) : 0;
 }
 
+// Bytes read and written. Other transfers are left out: a tool that polls its console for a
+// key press makes them, and it does no work.
+uint64_t TransferredBytes(const IO_COUNTERS& counters) {
+    return counters.ReadTransferCount + counters.WriteTransferCount;
+}
+
+uint64_t Growth(uint64_t before, uint64_t after) {
+    return after > before ? after - before : 0;
+}
+
+void ReadJob(HANDLE job, ChildWork& work) {
+    JOBOBJECT_BASIC_AND_IO_ACCOUNTING_INFORMATION accounting = {};
+    if (QueryInformationJobObject(job, JobObjectBasicAndIoAccountingInformation, &accounting,
+                                  sizeof accounting, nullptr)) {
+        work.jobProcessor =
+            Units(accounting.BasicInfo.TotalUserTime) + Units(accounting.BasicInfo.TotalKernelTime);
+        work.jobIoBytes = TransferredBytes(accounting.IoInfo);
+    } else {
+        work.jobProcessor = JobProcessorTime(job);  // a system without the I/O figures
+    }
+}
+
 }  // namespace
 
 uint64_t JobProcessorTime(HANDLE job) {
@@ -37,23 +59,29 @@ uint64_t ThreadProcessorTime(HANDLE thread) {
     return Units(user) + Units(kernel);
 }
 
-ProcessorTimes ReadProcessorTimes(HANDLE job, HANDLE process, HANDLE mainThread) {
-    ProcessorTimes times;
-    times.job = JobProcessorTime(job);
-    times.process = ProcessProcessorTime(process);
-    times.mainThread = ThreadProcessorTime(mainThread);
-    return times;
-}
-
-uint64_t LargestGrowth(const ProcessorTimes& before, const ProcessorTimes& after) {
-    uint64_t largest = 0;
-    const uint64_t pairs[][2] = {{before.job, after.job},
-                                 {before.process, after.process},
-                                 {before.mainThread, after.mainThread}};
-    for (const auto& pair : pairs) {
-        if (pair[1] > pair[0] && pair[1] - pair[0] > largest) {
-            largest = pair[1] - pair[0];
+ChildWork LookAtChild(HANDLE job, HANDLE process, HANDLE mainThread) {
+    ChildWork work;
+    work.inJob = job != nullptr;
+    if (work.inJob) {
+        ReadJob(job, work);
+    } else {
+        work.processProcessor = ProcessProcessorTime(process);
+        IO_COUNTERS counters = {};
+        if (GetProcessIoCounters(process, &counters)) {
+            work.processIoBytes = TransferredBytes(counters);
         }
     }
-    return largest;
+    work.mainThreadProcessor = ThreadProcessorTime(mainThread);
+    return work;
+}
+
+WorkGrowth GrowthBetween(const ChildWork& before, const ChildWork& after) {
+    WorkGrowth growth;
+    const uint64_t tree = after.inJob ? Growth(before.jobProcessor, after.jobProcessor)
+                                      : Growth(before.processProcessor, after.processProcessor);
+    const uint64_t mainThread = Growth(before.mainThreadProcessor, after.mainThreadProcessor);
+    growth.processorTime = tree > mainThread ? tree : mainThread;
+    growth.ioBytes = after.inJob ? Growth(before.jobIoBytes, after.jobIoBytes)
+                                 : Growth(before.processIoBytes, after.processIoBytes);
+    return growth;
 }

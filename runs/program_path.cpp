@@ -2,42 +2,69 @@
 
 #include <vector>
 
+#include "runs/ansi_path.h"
+
 namespace {
 
-// A path of the system's longest form (32,767 UTF-16 units) in the ANSI code page, where a
-// character may take two bytes, with its terminating zero.
-constexpr DWORD kLongestPathBytes = 2 * 32768;
+// A path of the system's longest form: 32,767 UTF-16 units, with its terminating zero; in the
+// ANSI code page a character may take two bytes.
+constexpr DWORD kLongestPathUnits = 32768;
 
-}  // namespace
-
-std::string PathPrefixThrough(const std::string& path, char c) {
-    size_t last = path.rfind(c);
-    return last == std::string::npos ? std::string() : path.substr(0, last + 1);
+template <typename Char>
+std::basic_string<Char> PrefixThrough(const std::basic_string<Char>& path, Char c) {
+    const size_t last = path.rfind(c);
+    return last == std::basic_string<Char>::npos ? std::basic_string<Char>()
+                                                 : path.substr(0, last + 1);
 }
 
-std::string ReadWholePath(const std::function<DWORD(char* buffer, DWORD size)>& read) {
-    for (DWORD size = MAX_PATH;;
-         size = size < kLongestPathBytes / 2 ? 2 * size : kLongestPathBytes) {
-        std::vector<char> buffer(size, '\0');
+template <typename Char>
+std::basic_string<Char> ReadWhole(const std::function<DWORD(Char* buffer, DWORD size)>& read,
+                                  DWORD longest) {
+    for (DWORD size = MAX_PATH;; size = size < longest / 2 ? 2 * size : longest) {
+        std::vector<Char> buffer(size, Char());
         SetLastError(ERROR_SUCCESS);
         const DWORD length = read(buffer.data(), size);
         if (length == 0) {
-            return std::string();
+            return std::basic_string<Char>();
         }
         // A full buffer holds a cut path, terminated or not (Windows XP leaves it open).
         if (length < size && GetLastError() != ERROR_INSUFFICIENT_BUFFER) {
-            return std::string(buffer.data(), length);
+            return std::basic_string<Char>(buffer.data(), length);
         }
-        if (size == kLongestPathBytes) {
-            return std::string();
+        if (size == longest) {
+            return std::basic_string<Char>();
         }
     }
 }
 
+}  // namespace
+
+std::string PathPrefixThrough(const std::string& path, char c) {
+    return PrefixThrough(path, c);
+}
+
+std::wstring PathPrefixThrough(const std::wstring& path, wchar_t c) {
+    return PrefixThrough(path, c);
+}
+
+std::string ReadWholePath(const std::function<DWORD(char* buffer, DWORD size)>& read) {
+    return ReadWhole(read, 2 * kLongestPathUnits);
+}
+
+std::wstring ReadWholePath(const std::function<DWORD(wchar_t* buffer, DWORD size)>& read) {
+    return ReadWhole(read, kLongestPathUnits);
+}
+
+std::wstring ProgramWidePath() {
+    const HMODULE program = GetModuleHandleW(nullptr);
+    return ReadWholePath([program](wchar_t* buffer, DWORD size) {
+        return GetModuleFileNameW(program, buffer, size);
+    });
+}
+
 std::string ProgramPath() {
-    const HMODULE program = GetModuleHandleA(nullptr);
-    return ReadWholePath(
-        [program](char* buffer, DWORD size) { return GetModuleFileNameA(program, buffer, size); });
+    const AnsiForm path = ToAnsiForm(ProgramWidePath());
+    return path.exact ? path.text : std::string();
 }
 
 std::string ProgramPathPrefix(char c) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "runs/ansi_path.h"
 #include "runs/control_ids.h"
 #include "runs/program_path.h"
 #include "runs/unique_handle.h"
@@ -50,34 +51,34 @@ std::string ReadFirstLine(HANDLE file) {
 
 // Windows refuses to replace a read-only file, but Wine running as root replaces it, so the
 // save looks for itself.
-bool IsReadOnlyFile(const std::string& path) {
-    const DWORD attributes = Quietly([&] { return GetFileAttributesA(path.c_str()); });
+bool IsReadOnlyFile(const std::wstring& path) {
+    const DWORD attributes = Quietly([&] { return GetFileAttributesW(path.c_str()); });
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
 // A new empty file in the settings file's own folder, so that taking the settings file's
 // place is a rename within one volume; "" when none could be made there.
-std::string CreateTemporaryBeside(const std::string& settingsPath) {
-    std::string folder = PathPrefixThrough(settingsPath, '\\');
+std::wstring CreateTemporaryBeside(const std::wstring& settingsPath) {
+    std::wstring folder = PathPrefixThrough(settingsPath, L'\\');
     if (folder.empty()) {
-        folder = ".";  // the bare name "ini" lives in the current folder
+        folder = L".";  // the bare name "ini" lives in the current folder
     }
     // The documented limit, kept here: a longer folder makes the call fail, and a system that
     // tried anyway would have to hand back a name longer than the buffer's MAX_PATH.
     if (folder.size() > MAX_PATH - 14) {
-        return std::string();
+        return std::wstring();
     }
-    char name[MAX_PATH] = {};
-    if (Quietly([&] { return GetTempFileNameA(folder.c_str(), "nvx", 0, name); }) == 0) {
-        return std::string();
+    wchar_t name[MAX_PATH] = {};
+    if (Quietly([&] { return GetTempFileNameW(folder.c_str(), L"nvx", 0, name); }) == 0) {
+        return std::wstring();
     }
     return name;
 }
 
 // Whether all of `content` reached the disk.
-bool WriteWholeFile(const std::string& path, const std::string& content) {
+bool WriteWholeFile(const std::wstring& path, const std::string& content) {
     UniqueHandle file(Quietly([&] {
-        return CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+        return CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     }));
     if (!file.IsValid()) {
@@ -103,9 +104,9 @@ bool WriteWholeFile(const std::string& path, const std::string& content) {
 // the end of what was written. For a folder where nothing new can be made (too long a path
 // for a temporary name, or write access to this one file only). A file that cannot be opened
 // for writing (read-only, held open elsewhere, no access) is left as it is.
-void RewriteInPlace(const std::string& path, const std::string& options) {
+void RewriteInPlace(const std::wstring& path, const std::string& options) {
     UniqueHandle file(Quietly([&] {
-        return CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+        return CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     }));
     if (!file.IsValid()) {
@@ -138,18 +139,23 @@ std::string SettingsPathFor(const std::string& modulePath) {
     return path.size() <= kSettingsPathChars ? path : std::string();
 }
 
+std::wstring SettingsPathFor(const std::wstring& modulePath) {
+    const std::wstring path = PathPrefixThrough(modulePath, L'.') + L"ini";
+    return path.size() <= kSettingsPathChars ? path : std::wstring();
+}
+
 size_t FirstLineLength(const char* bytes, size_t size) {
     const char* end =
         std::find_if(bytes, bytes + size, [](char c) { return c == '\r' || c == '\x1A'; });
     return static_cast<size_t>(end - bytes);
 }
 
-void LoadOptionsFrom(HWND window, const std::string& settingsPath) {
+void LoadOptionsFrom(HWND window, const std::wstring& settingsPath) {
     std::string options = kDefaultOptions;
     UniqueHandle file;
     if (!settingsPath.empty()) {
         file = UniqueHandle(Quietly([&] {
-            return CreateFileA(settingsPath.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+            return CreateFileW(settingsPath.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
         }));
     }
@@ -160,12 +166,12 @@ void LoadOptionsFrom(HWND window, const std::string& settingsPath) {
     SetWindowTextA(GetDlgItem(window, IDC_OPTIONS), options.c_str());
 }
 
-void SaveOptionsTo(HWND window, const std::string& settingsPath) {
+void SaveOptionsTo(HWND window, const std::wstring& settingsPath) {
     const std::string options = WindowText(GetDlgItem(window, IDC_OPTIONS));
     if (settingsPath.empty() || IsReadOnlyFile(settingsPath)) {
         return;
     }
-    const std::string temporary = CreateTemporaryBeside(settingsPath);
+    const std::wstring temporary = CreateTemporaryBeside(settingsPath);
     if (temporary.empty()) {
         RewriteInPlace(settingsPath, options);
         return;
@@ -175,18 +181,34 @@ void SaveOptionsTo(HWND window, const std::string& settingsPath) {
     // (disk full, a removed drive, the process ended) never costs the old option string.
     const bool replaced =
         WriteWholeFile(temporary, content) && Quietly([&] {
-            return MoveFileExA(temporary.c_str(), settingsPath.c_str(),
+            return MoveFileExW(temporary.c_str(), settingsPath.c_str(),
                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
         });
     if (!replaced) {
-        Quietly([&] { return DeleteFileA(temporary.c_str()); });
+        Quietly([&] { return DeleteFileW(temporary.c_str()); });
     }
 }
 
+void LoadOptionsFrom(HWND window, const std::string& settingsPath) {
+    LoadOptionsFrom(window, FromAnsi(settingsPath));
+}
+
+void SaveOptionsTo(HWND window, const std::string& settingsPath) {
+    SaveOptionsTo(window, FromAnsi(settingsPath));
+}
+
+std::wstring ProgramSettingsPath() {
+    // A path that the ANSI code page holds gives the name it always gave; another one is
+    // taken as the system keeps it.
+    const std::string ansiPath = ProgramPath();
+    return ansiPath.empty() ? SettingsPathFor(ProgramWidePath())
+                            : FromAnsi(SettingsPathFor(ansiPath));
+}
+
 void LoadOptions(HWND window) {
-    LoadOptionsFrom(window, SettingsPathFor(ProgramPath()));
+    LoadOptionsFrom(window, ProgramSettingsPath());
 }
 
 void SaveOptions(HWND window) {
-    SaveOptionsTo(window, SettingsPathFor(ProgramPath()));
+    SaveOptionsTo(window, ProgramSettingsPath());
 }

@@ -20,15 +20,24 @@ void LoadOptions(HWND window);
 // read-only settings file, or one held open elsewhere, is left alone. Reports nothing.
 void SaveOptions(HWND window);
 
-// LoadOptions and SaveOptions on a settings file of the caller's choosing; "" is no file
-// (the default options, nothing saved).
+// LoadOptions and SaveOptions on a settings file of the caller's choosing, named as the
+// system keeps it or in the ANSI code page; empty is no file (the default options, nothing
+// saved).
+void LoadOptionsFrom(HWND window, const std::wstring& settingsPath);
+void SaveOptionsTo(HWND window, const std::wstring& settingsPath);
 void LoadOptionsFrom(HWND window, const std::string& settingsPath);
 void SaveOptionsTo(HWND window, const std::string& settingsPath);
 
 // The settings path for a program at `modulePath`: the path up to and including its last '.',
 // wherever that is (a folder's name included), then "ini"; the bare relative name "ini" when
-// there is no '.'. "" (no settings file) when that is longer than 255 characters.
+// there is no '.'. Empty (no settings file) when that is longer than 255 characters (bytes
+// in the ANSI code page, UTF-16 units in the system's form).
 std::string SettingsPathFor(const std::string& modulePath);
+std::wstring SettingsPathFor(const std::wstring& modulePath);
+
+// The settings path of this program: from its ANSI path where the code page holds that
+// exactly, else from the path as the system keeps it.
+std::wstring ProgramSettingsPath();
 
 // The length of the first line of `size` bytes: the bytes before the first CR or 0x1A
 // (Ctrl+Z), or all of them when neither occurs. A LF that follows no CR belongs to the line.

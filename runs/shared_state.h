@@ -10,5 +10,10 @@ extern std::string LogText;
 // The full paths dropped last, in the shell's order; empty before the first drop and
 // after a batch.
 extern std::vector<std::string> FileList;
+// Why the name at the same index of the File list cannot be given to the analyzer (a system
+// error code), ERROR_SUCCESS (0) where it can; an index past its end counts as 0. Replaced
+// and emptied with the File list.
+extern std::vector<unsigned long> FileListNameErrors;
+unsigned long FileListNameError(size_t index);
 // The entries of the options box split at every ';', rebuilt by every Run.
 extern std::vector<std::string> OptionList;

@@ -77,5 +77,6 @@ void StopWorkerAndReleaseState() {
     pollTimerSet = false;
     LogText = std::string();
     FileList = {};
+    FileListNameErrors = {};
     OptionList = {};
 }

@@ -5,11 +5,9 @@
 
 #include <string>
 
-// The path by which the analyzer can open a dropped item, in the ANSI code page: the name
-// itself when the code page holds it and it fits in 259 characters, else its short (8.3)
-// form, and only when that fails too the lossy conversion.
-std::string AnsiPathForAnalyzer(const std::wstring& widePath);
-
 // WM_DROPFILES: replaces the File list with the dropped items and lists them. Ignored
-// during a batch, since the worker owns the File list and the Log text.
+// during a batch, since the worker owns the File list and the Log text. Each item is listed
+// and passed on by its name in the ANSI code page when that holds it and it fits in 259
+// characters, else by its short (8.3) form; an item with neither is listed as the code page
+// can show it, and its runs are not made (FileListNameErrors says why).
 void OnFilesDropped(HWND window, HDROP drop);

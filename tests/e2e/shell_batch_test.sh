@@ -5,6 +5,9 @@
 # byte for byte; Exit ends the program with exit code 0.
 #   shell_batch_test.sh BIN_DIR XDND_DROP_PY ARTIFACT_DIR
 set -euo pipefail
+# Code page 1252 (Wine takes it from the locale's language: C is en-US), whatever the
+# machine's own locale, with UTF-8 file names.
+export LC_ALL=C.UTF-8
 # shellcheck source=shell_session.sh
 source "$(dirname "$0")/shell_session.sh"
 
@@ -19,7 +22,7 @@ printf 'ftyp' >"$blank"
 mkdir "$folder"
 # Its pid file shows whether the last analyzer still runs after Exit.
 pid_file="$files_folder/analyzer.pid"
-write_scenario "$cyrillic" "pidfile $(windows_path "$pid_file")" "sleep 1000" \
+write_scenario "$cyrillic" "pidfile $(windows_path "$pid_file")" "sleep 1000" codepage \
   'out the analyzer opened the Cyrillic name\r\n' "exit 7"
 session_track_pid_file "$pid_file"
 
@@ -78,8 +81,8 @@ for path in "$plain" "$blank" "$folder"; do
   add_run "option=-cv path=$(windows_path "$path")" 0
   add_separator
 done
-add_run "the analyzer opened the Cyrillic name" 7
-add_run "the analyzer opened the Cyrillic name" 7
+add_run "ANSI code page 1252"$'\r\n'"the analyzer opened the Cyrillic name" 7
+add_run "ANSI code page 1252"$'\r\n'"the analyzer opened the Cyrillic name" 7
 add_separator
 expect_control_text "$ID_OUTPUT" "$expected" "the Log text"
 expect_enabled "$ID_RUN" 0 "Run after the batch"

@@ -4,7 +4,9 @@
 #   takes at most MAX_PATH - 14 characters) but short enough for N.exe and N.ini: Exit saves
 #   the options into the existing N.ini in place, and leaves nothing else there;
 # - in a folder of more than 255 characters with another NVX.EXE one folder up: that one never
-#   runs, and Exit writes no settings file anywhere (a cut name would be another file).
+#   runs, and Exit writes no settings file anywhere (a cut name would be another file);
+# - in a folder of 255 characters, where NVX.EXE's path has more than MAX_PATH - 1: "?" and a
+#   batch say that the path is too long, not that the file is missing.
 #   shell_long_folder_test.sh BIN_DIR XDND_DROP_PY ARTIFACT_DIR
 set -euo pipefail
 # shellcheck source=shell_session.sh
@@ -68,15 +70,7 @@ before=$(tree_of "$session_work" | grep -v '^wine.out$\|^expected.bin$\|^cmp.out
 cut_settings="${session_work%.*}.ini"
 cut_settings_before=$(stat -c '%s %Y' "$cut_settings" 2>/dev/null || echo none)
 start_copy "$deep_folder/NvxShell.exe"
-drop "$clip"
-expect_enabled "$ID_RUN" 1 "Run after the drop"
-click_control "$ID_RUN"
-driver wait-text "$ID_OUTPUT" contains "[Number Of Files Processed By NVX = 1]" 30000 >/dev/null ||
-  fail "the batch's Log text did not appear"
-read_control_text "$ID_OUTPUT"
-log_file=$(control_file "$ID_OUTPUT")
-echo "--- the Log text:"
-cat -A "$log_file"
+drop_and_run "$clip"
 if grep -q 'File: \|Nolvex demo\|NVX: ' "$log_file"; then
   fail "the decoy NVX.EXE one folder up ran"
 fi
@@ -88,5 +82,31 @@ after=$(tree_of "$session_work" | grep -v '^wine.out$\|^expected.bin$\|^cmp.out$
 [ "$after" = "$before" ] || fail "Exit wrote into the session's folders: $(diff <(echo "$before") <(echo "$after"))"
 [ "$(stat -c '%s %Y' "$cut_settings" 2>/dev/null || echo none)" = "$cut_settings_before" ] ||
   fail "Exit wrote $cut_settings"
+
+echo "== NvxShell.exe in a folder of 255 characters: NVX.EXE's path is too long to start"
+parent_windows=$(windows_path "$session_work")
+near_folder=$(folder_of_length "$session_work" 255)
+mkdir "$near_folder"
+cp "$session_bin/NvxShell.exe" "$session_bin/NVX.EXE" "$near_folder/"
+# The reason stands on the trace's third line: "too long" in the system's text on Windows and
+# under Wine.
+expect_too_long_trace() {
+  local what=$1
+  grep -q "^Can't start the program" "$log_file" || fail "$what: no trace of the failed start"
+  grep -A2 "^Can't start the program" "$log_file" | sed -n '3p' | grep -qi 'too long' ||
+    fail "$what: the trace does not say that the path is too long"
+}
+start_copy "$near_folder/NvxShell.exe"
+click_control "$ID_HELP"
+driver wait-text "$ID_OUTPUT" contains "Can't start the program" 10000 >/dev/null ||
+  fail "\"?\" did not say that the analyzer could not be started"
+read_control_text "$ID_OUTPUT"
+log_file=$(control_file "$ID_OUTPUT")
+echo "--- the help:"
+cat -A "$log_file"
+expect_too_long_trace "the help"
+drop_and_run "$clip"
+expect_too_long_trace "the batch's Log text"
+shell_exit_by_button
 
 echo "all long folder checks passed"

@@ -175,6 +175,20 @@ drop() {
   drop_on_window "$@" || fail "xdnd_drop.py did not finish the drop of: $*"
 }
 
+# Drops the files, presses Run and waits, bounded, for the batch's Log text; reads it into the
+# file that log_file names, and shows it.
+drop_and_run() {
+  drop "$@"
+  expect_enabled "$ID_RUN" 1 "Run after the drop"
+  click_control "$ID_RUN"
+  driver wait-text "$ID_OUTPUT" contains "[Number Of Files Processed By NVX = $#]" 30000 \
+    >/dev/null || fail "the batch's Log text did not appear"
+  read_control_text "$ID_OUTPUT"
+  log_file=$(control_file "$ID_OUTPUT")
+  echo "--- the Log text:"
+  cat -A "$log_file"
+}
+
 # Writes a scenario file for the stand-in analyzer: "#scenario", then one verb a line.
 write_scenario() {
   local path=$1

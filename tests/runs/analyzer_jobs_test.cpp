@@ -14,6 +14,7 @@
 #include "runs/shared_state.h"
 #include "runs/unique_handle.h"
 #include "tests/support/test_files.h"
+#include "tests/support/system_text.h"
 #include "tests/support/test_window.h"
 
 namespace {
@@ -28,15 +29,14 @@ std::string Header(int count) {
 
 const std::string kEndOfFile = kSeparator + "\r\n\r\n";
 
-// The system's text for an error as FormatMessageA gives it, without its line end.
-std::string SystemText(DWORD error) {
-    char text[2048] = {};
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                  nullptr, error, 0, text, sizeof text, nullptr);
-    while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n')) {
-        --length;
+// SystemText with `program` in place of its insert "%1".
+std::string SystemTextNaming(DWORD error, const std::string& program) {
+    std::string text = SystemText(error);
+    for (size_t at = text.find("%1"); at != std::string::npos; at = text.find("%1", at)) {
+        text.replace(at, 2, program);
+        at += program.size();
     }
-    return std::string(text, length);
+    return text;
 }
 
 // What one fake run does: appends `output` (a completed run's includes its trailer), leaves
@@ -100,6 +100,7 @@ class AnalyzerJobs : public ::testing::Test {
     void SetUp() override {
         LogText.clear();
         FileList.clear();
+        FileListNameErrors.clear();
         OptionList.clear();
     }
     void TearDown() override { AnalyzerTimeoutMs = 60000; }
@@ -226,6 +227,10 @@ TEST(BatchLayout, HeaderRunsSeparatorsFailuresAndLineEnds) {
     const DWORD kNoSystemText = 0x2000ABCD;
     ASSERT_EQ(SystemText(kNoSystemText), "");
     ASSERT_NE(SystemText(ERROR_FILE_NOT_FOUND), "");
+    // The system's text for a file that is not a program names it with an insert.
+    ASSERT_NE(SystemText(ERROR_BAD_EXE_FORMAT).find("%1"), std::string::npos);
+    const std::string badExe = SystemTextNaming(ERROR_BAD_EXE_FORMAT, "C:\\Nvx Tools\\NVX.EXE");
+    const std::string longPath = "C:\\" + std::string(300, 'l') + "\\c.avi";
 
     const struct {
         const char* name;
@@ -234,6 +239,7 @@ TEST(BatchLayout, HeaderRunsSeparatorsFailuresAndLineEnds) {
         std::vector<FakeRun> runs;
         std::string log;
         std::vector<std::string> shown;
+        std::vector<unsigned long> nameErrors = {};  // none: every name can be given
     } cases[] = {
         {"two files, two options",
          {"C:\\a.avi", "D:\\My Clips\\b.mkv"},
@@ -298,6 +304,30 @@ TEST(BatchLayout, HeaderRunsSeparatorsFailuresAndLineEnds) {
          {progress1, "Execution canceled (time out)\r\n" + nvx + " -d \"C:\\a.avi\"\r\n",
           cantStart + nvx + " -cv \"C:\\a.avi\"\r\n",
           "Can't read the console Output\r\n" + nvx + " -x \"C:\\a.avi\"\r\n"}},
+        {"an analyzer that is not a program: its path stands in the system's text",
+         {"C:\\a.avi"},
+         {"-d"},
+         {NotMade(-1, ERROR_BAD_EXE_FORMAT)},
+         Header(1) + cantStart + nvx + " -d \"C:\\a.avi\"\r\n" + badExe + "\r\n\r\n" + kEndOfFile,
+         {progress1, cantStart + nvx + " -d \"C:\\a.avi\"\r\n"}},
+        {"names that cannot be given to the analyzer make no run, each says why",
+         {"C:\\a.avi", "C:\\??????.avi", longPath},
+         {"-d", "-cv"},
+         {Completed("a d"), Completed("a cv")},
+         Header(3) + "a d" + kTrailer0 + "a cv" + kTrailer0 + kEndOfFile + cantStart + nvx +
+             " -d \"C:\\??????.avi\"\r\n" + SystemText(ERROR_NO_UNICODE_TRANSLATION) + "\r\n\r\n" +
+             cantStart + nvx + " -cv \"C:\\??????.avi\"\r\n" +
+             SystemText(ERROR_NO_UNICODE_TRANSLATION) + "\r\n\r\n" + kEndOfFile + cantStart + nvx +
+             " -d \"" + longPath + "\"\r\n" + SystemText(ERROR_FILENAME_EXCED_RANGE) + "\r\n\r\n" +
+             cantStart + nvx + " -cv \"" + longPath + "\"\r\n" +
+             SystemText(ERROR_FILENAME_EXCED_RANGE) + "\r\n\r\n" + kEndOfFile,
+         {"Processing file #1 of 3:\r\nC:\\a.avi", "Processing file #2 of 3:\r\nC:\\??????.avi",
+          cantStart + nvx + " -d \"C:\\??????.avi\"\r\n",
+          cantStart + nvx + " -cv \"C:\\??????.avi\"\r\n",
+          "Processing file #3 of 3:\r\n" + longPath,
+          cantStart + nvx + " -d \"" + longPath + "\"\r\n",
+          cantStart + nvx + " -cv \"" + longPath + "\"\r\n"},
+         {ERROR_SUCCESS, ERROR_NO_UNICODE_TRANSLATION, ERROR_FILENAME_EXCED_RANGE}},
         {"codes without a message show nothing and add nothing",
          {"C:\\a.avi"},
          {"-d", "-cv"},
@@ -308,6 +338,7 @@ TEST(BatchLayout, HeaderRunsSeparatorsFailuresAndLineEnds) {
     for (const auto& c : cases) {
         LogText = "old";
         FileList = c.files;
+        FileListNameErrors = c.nameErrors;
         OptionList = c.options;
         FakeRunner runner(c.runs);
         RunBatch(folder, runner.Run(), runner.Show());
@@ -316,6 +347,7 @@ TEST(BatchLayout, HeaderRunsSeparatorsFailuresAndLineEnds) {
         EXPECT_EQ(runner.shown, c.shown) << c.name;
         if (!c.files.empty()) {
             EXPECT_TRUE(FileList.empty()) << c.name;
+            EXPECT_TRUE(FileListNameErrors.empty()) << c.name;
         }
         for (const RunCall& call : runner.calls) {
             EXPECT_EQ(call.application, "C:\\Nvx Tools\\NVX.EXE") << c.name;
@@ -324,6 +356,7 @@ TEST(BatchLayout, HeaderRunsSeparatorsFailuresAndLineEnds) {
     }
     LogText.clear();
     FileList.clear();
+    FileListNameErrors.clear();
     OptionList.clear();
 }
 
@@ -345,27 +378,48 @@ TEST(BatchLayout, CommandLinesGoFileByFileOptionByOption) {
     LogText.clear();
 }
 
-// A folder that cannot be a current directory (more than MAX_PATH - 1 characters with its
-// backslash) makes CreateProcess fail: no run is tried, and the trace says why.
-TEST(BatchLayout, AFolderTooLongForACurrentDirectoryMakesNoRun) {
-    for (const size_t length : {MAX_PATH - 1, MAX_PATH + 0, MAX_PATH + 40}) {
-        const std::string folder = "C:\\" + std::string(length - 4, 'f') + "\\";
-        ASSERT_EQ(folder.size(), length);
+// CreateProcess takes a program's path of at most MAX_PATH - 1 characters: with a longer
+// analyzer's path (its folder of 253 characters or more with the backslash, since "NVX.EXE"
+// has 7), or a folder that no ANSI name names, no run is tried, and the trace says why. The
+// help run shows the same trace.
+TEST(BatchLayout, AFolderThatCannotNameTheAnalyzerMakesNoRun) {
+    const auto folderOf = [](size_t length) {
+        return "C:\\" + std::string(length - 4, 'f') + "\\";
+    };
+    const struct {
+        const char* name;
+        ProgramFolder folder;
+        DWORD error;  // ERROR_SUCCESS: the run is made
+    } cases[] = {
+        {"252 characters: the analyzer's path has 259", {folderOf(252), ""}, ERROR_SUCCESS},
+        {"253 characters", {folderOf(253), ""}, ERROR_FILENAME_EXCED_RANGE},
+        {"259 characters", {folderOf(259), ""}, ERROR_FILENAME_EXCED_RANGE},
+        {"260 characters", {folderOf(260), ""}, ERROR_FILENAME_EXCED_RANGE},
+        {"300 characters", {folderOf(300), ""}, ERROR_FILENAME_EXCED_RANGE},
+        {"a folder that the code page cannot hold and that has no short form",
+         {"C:\\????\\", "C:\\????\\", ERROR_NO_UNICODE_TRANSLATION},
+         ERROR_NO_UNICODE_TRANSLATION},
+    };
+    for (const auto& c : cases) {
+        const bool runs = c.error == ERROR_SUCCESS;
+        const std::string nvx = c.folder.shortForm + "NVX.EXE";
         FileList = {"C:\\a.avi"};
         OptionList = {"-d"};
-        const bool fits = length <= MAX_PATH - 1;
-        FakeRunner runner(fits ? std::vector<FakeRun>{Completed("ran")} : std::vector<FakeRun>{});
-        RunBatch({folder, ""}, runner.Run(), runner.Show());
-        EXPECT_EQ(runner.calls.size(), fits ? 1u : 0u) << length;
-        const std::string trace = "Can't start the program\r\nNVX.EXE -d \"C:\\a.avi\"\r\n" +
-                                  SystemText(ERROR_FILENAME_EXCED_RANGE) + "\r\n\r\n";
-        EXPECT_EQ(LogText, Header(1) + (fits ? "ran" + kTrailer0 : trace) + kEndOfFile) << length;
+        FakeRunner runner(runs ? std::vector<FakeRun>{Completed("ran")} : std::vector<FakeRun>{});
+        RunBatch(c.folder, runner.Run(), runner.Show());
+        EXPECT_EQ(runner.calls.size(), runs ? 1u : 0u) << c.name;
+        const std::string trace = "Can't start the program\r\n" + nvx + " -d \"C:\\a.avi\"\r\n" +
+                                  SystemText(c.error) + "\r\n\r\n";
+        EXPECT_EQ(LogText, Header(1) + (runs ? "ran" + kTrailer0 : trace) + kEndOfFile) << c.name;
 
         LogText = "old";
-        FakeRunner helpRunner(fits ? std::vector<FakeRun>{Completed("help")}
+        FakeRunner helpRunner(runs ? std::vector<FakeRun>{Completed("help")}
                                    : std::vector<FakeRun>{});
-        RunHelp({folder, ""}, helpRunner.Run(), helpRunner.Show());
-        EXPECT_EQ(LogText, fits ? "help" + kTrailer0 : "") << length;
+        RunHelp(c.folder, helpRunner.Run(), helpRunner.Show());
+        const std::string helpTrace =
+            "Can't start the program\r\n" + nvx + " -?\r\n" + SystemText(c.error) + "\r\n\r\n";
+        EXPECT_EQ(LogText, runs ? "help" + kTrailer0 : helpTrace) << c.name;
+        EXPECT_EQ(helpRunner.shown, std::vector<std::string>{LogText}) << c.name;
     }
     LogText.clear();
 }
@@ -381,15 +435,22 @@ TEST(BatchLayout, WithoutAFolderTheAnalyzerIsFoundByItsName) {
     LogText.clear();
 }
 
-TEST(HelpLayout, ShowsTheOutputAsItIsAndNoFailure) {
+TEST(HelpLayout, ShowsTheOutputAsItIsOrWhyThereIsNone) {
     const struct {
         const char* name;
         FakeRun run;
         std::string log;
     } cases[] = {
         {"usage with a lone CR", Completed("usage:\rNVX"), "usage:\rNVX" + kTrailer0},
-        {"not started: nothing at all", NotMade(-1, ERROR_FILE_NOT_FOUND), ""},
-        {"no pipe: nothing at all", NotMade(-4, ERROR_TOO_MANY_OPEN_FILES), ""},
+        {"not started: the message, the command line and the reason",
+         NotMade(-1, ERROR_FILE_NOT_FOUND),
+         "Can't start the program\r\nC:\\T\\NVX.EXE -?\r\n" + SystemText(ERROR_FILE_NOT_FOUND) +
+             "\r\n\r\n"},
+        {"no pipe: the same", NotMade(-4, ERROR_TOO_MANY_OPEN_FILES),
+         "CreatePipe() failed\r\nC:\\T\\NVX.EXE -?\r\n" + SystemText(ERROR_TOO_MANY_OPEN_FILES) +
+             "\r\n\r\n"},
+        {"the analyzer's own -1: its output, no message", Completed("mine", 0xFFFFFFFF),
+         "mine" + ExitCodeTrailer(0xFFFFFFFF)},
     };
     for (const auto& c : cases) {
         LogText = "old";
@@ -408,31 +469,51 @@ TEST(HelpLayout, ShowsTheOutputAsItIsAndNoFailure) {
 
 // ---- Runs that cannot be made, with real processes ----
 
-// A folder without the analyzer: CreateProcessA fails, and the Log text says so with the
-// system's own words for the error that the failed start gives.
-TEST_F(AnalyzerJobs, MissingAnalyzerLeavesItsTraceInTheLogText) {
-    TempFolder empty("nvx no analyzer");
+namespace {
+
+// The error that this start of a program gives when it fails, as the system reports it.
+DWORD ErrorOfFailedStart(const std::string& application, const std::string& commandLine,
+                         const std::string& folder) {
+    std::string mutableLine = commandLine;
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info = {};
+    if (CreateProcessA(application.c_str(), &mutableLine[0], nullptr, nullptr, FALSE,
+                       CREATE_NO_WINDOW, nullptr, folder.c_str(), &startup, &info)) {
+        TerminateProcess(info.hProcess, 1);
+        CloseHandle(info.hThread);
+        CloseHandle(info.hProcess);
+        return ERROR_SUCCESS;
+    }
+    return GetLastError();
+}
+
+// A folder of its own without the analyzer.
+ProgramFolder FolderWithoutTheAnalyzer(const TempFolder& empty) {
     ProgramFolder missing;
     missing.longForm = empty.Path() + "\\";
     char shortForm[MAX_PATH] = {};
     GetShortPathNameA(missing.longForm.c_str(), shortForm, MAX_PATH);
     missing.shortForm = shortForm;
+    return missing;
+}
+
+}  // namespace
+
+// A folder without the analyzer: CreateProcessA fails, and the Log text says so with the
+// system's own words for the error that the failed start gives.
+TEST_F(AnalyzerJobs, MissingAnalyzerLeavesItsTraceInTheLogText) {
+    TempFolder empty("nvx no analyzer");
+    const ProgramFolder missing = FolderWithoutTheAnalyzer(empty);
     const std::string file = folder_.File("clip.avi");
     WriteBytes(file, "RIFF");
     FileList = {file};
     OptionList = {"-d"};
 
     // The same start, made here, gives the error to expect.
-    const std::string application = missing.longForm + "NVX.EXE";
     const std::string commandLine = BatchCommandLine(missing.shortForm, "-d", file);
-    std::string mutableLine = commandLine;
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info = {};
-    ASSERT_FALSE(CreateProcessA(application.c_str(), &mutableLine[0], nullptr, nullptr, FALSE,
-                                CREATE_NO_WINDOW, nullptr, missing.longForm.c_str(), &startup,
-                                &info));
-    const DWORD error = GetLastError();
+    const DWORD error =
+        ErrorOfFailedStart(missing.longForm + "NVX.EXE", commandLine, missing.longForm);
     ASSERT_NE(error, static_cast<DWORD>(ERROR_SUCCESS));
     const std::string reason = SystemText(error);
     ASSERT_NE(reason, "") << "the system has a text for error " << error;
@@ -446,14 +527,44 @@ TEST_F(AnalyzerJobs, MissingAnalyzerLeavesItsTraceInTheLogText) {
     EXPECT_EQ(shown.back(), box);
 }
 
-TEST_F(AnalyzerJobs, HelpRunWithoutTheAnalyzerShowsNothing) {
+// An NVX.EXE that is no program: the system's text for that names a program by an insert,
+// which the trace fills with the analyzer's path.
+TEST_F(AnalyzerJobs, AnAnalyzerThatIsNoProgramIsNamedInTheTrace) {
+    TempFolder notAProgram("nvx not a program");
+    const ProgramFolder folder = FolderWithoutTheAnalyzer(notAProgram);
+    const std::string analyzer = folder.longForm + "NVX.EXE";
+    WriteBytes(analyzer, "this is not a program\r\n");
+    const std::string file = folder_.File("clip.avi");
+    WriteBytes(file, "RIFF");
+    FileList = {file};
+    OptionList = {"-d"};
+    const std::string commandLine = BatchCommandLine(folder.shortForm, "-d", file);
+    const DWORD error = ErrorOfFailedStart(analyzer, commandLine, folder.longForm);
+    ASSERT_NE(error, static_cast<DWORD>(ERROR_SUCCESS));
+    ASSERT_NE(SystemText(error).find("%1"), std::string::npos)
+        << "error " << error << " (" << SystemText(error) << ") has no insert to fill";
+
+    RunBatch(folder, RunCaptured, [](const std::string&) {});
+    const std::string trace = "Can't start the program\r\n" + commandLine + "\r\n" +
+                              SystemTextNaming(error, analyzer) + "\r\n\r\n";
+    EXPECT_EQ(LogText, Header(1) + trace + kEndOfFile);
+    EXPECT_EQ(LogText.find("%1"), std::string::npos);
+}
+
+TEST_F(AnalyzerJobs, HelpRunWithoutTheAnalyzerShowsWhy) {
     TempFolder empty("nvx no analyzer");
+    const ProgramFolder missing = FolderWithoutTheAnalyzer(empty);
+    const std::string commandLine = HelpCommandLine(missing.shortForm);
+    const DWORD error =
+        ErrorOfFailedStart(missing.longForm + "NVX.EXE", commandLine, missing.longForm);
+    ASSERT_NE(error, static_cast<DWORD>(ERROR_SUCCESS));
     LogText = "old";
     std::vector<std::string> shown;
-    RunHelp({empty.Path() + "\\", ""}, RunCaptured,
-            [&](const std::string& text) { shown.push_back(text); });
-    EXPECT_EQ(LogText, "");
-    EXPECT_EQ(shown, std::vector<std::string>{""});
+    RunHelp(missing, RunCaptured, [&](const std::string& text) { shown.push_back(text); });
+    const std::string trace =
+        "Can't start the program\r\n" + commandLine + "\r\n" + SystemText(error) + "\r\n\r\n";
+    EXPECT_EQ(LogText, trace);
+    EXPECT_EQ(shown, std::vector<std::string>{trace});
 }
 
 // ---- The analyzer's arguments, seen by real analyzers ----

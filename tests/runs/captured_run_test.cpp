@@ -7,10 +7,12 @@
 
 #include "runs/analyzer_stop.h"
 #include "runs/captured_run.h"
+#include "runs/control_ids.h"
 #include "runs/idle_clock.h"
 #include "runs/processor_time.h"
 #include "runs/unique_handle.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_window.h"
 
 namespace {
 
@@ -53,6 +55,88 @@ void EndProcess(DWORD pid) {
         WaitForSingleObject(process.Get(), 5000);
     }
 }
+
+// Reads the text of `box` 50 times a second from a thread of its own for as long as it lives,
+// as automation tools, screen readers and test drivers read a window: each read is work for
+// the box's thread, this program's.
+class BoxReader {
+  public:
+    explicit BoxReader(HWND box) : box_(box), stop_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
+        thread_ = UniqueHandle(CreateThread(nullptr, 0, &BoxReader::Read, this, 0, nullptr));
+    }
+    // A read waits for this thread: keep answering until the reader has seen the stop.
+    ~BoxReader() {
+        SetEvent(stop_.Get());
+        PumpMessagesUntilSignalled(thread_.Get(), 30000);
+    }
+    BoxReader(const BoxReader&) = delete;
+    BoxReader& operator=(const BoxReader&) = delete;
+    bool Started() const { return thread_.IsValid(); }
+    unsigned long Reads() const { return reads_; }
+
+  private:
+    static DWORD WINAPI Read(void* param) {
+        BoxReader& self = *static_cast<BoxReader*>(param);
+        std::vector<char> text(1 << 16);
+        while (WaitForSingleObject(self.stop_.Get(), 20) == WAIT_TIMEOUT) {
+            DWORD_PTR copied = 0;
+            if (SendMessageTimeoutA(self.box_, WM_GETTEXT, text.size(),
+                                    reinterpret_cast<LPARAM>(text.data()), SMTO_BLOCK, 5000,
+                                    &copied)) {
+                ++self.reads_;
+            }
+        }
+        return 0;
+    }
+
+    HWND box_;
+    UniqueHandle stop_;
+    UniqueHandle thread_;
+    volatile unsigned long reads_ = 0;
+};
+
+// RunCaptured on a thread of its own, as the batch runs it, while the caller's thread keeps
+// its window answering.
+class RunOnAThread {
+  public:
+    RunOnAThread(const std::string& commandLine, const std::string& folder, DWORD timeoutMs)
+        : commandLine_(commandLine), folder_(folder), timeoutMs_(timeoutMs) {
+        thread_ = UniqueHandle(CreateThread(nullptr, 0, &RunOnAThread::Run, this, 0, nullptr));
+    }
+    ~RunOnAThread() { EndsWithin(0); }
+    RunOnAThread(const RunOnAThread&) = delete;
+    RunOnAThread& operator=(const RunOnAThread&) = delete;
+
+    // Pumps this thread's messages until the run has ended, at most `boundMs`; a run still
+    // going then is stopped, and false returned.
+    bool EndsWithin(DWORD boundMs) {
+        const bool ended = PumpMessagesUntilSignalled(thread_.Get(), boundMs);
+        if (!ended) {
+            RequestAnalyzerStop();
+            PumpMessagesUntilSignalled(thread_.Get(), 30000);
+            ClearAnalyzerStop();
+        }
+        return ended;
+    }
+    int32_t result = 0;
+    std::string log;
+    DWORD elapsedMs = 0;
+
+  private:
+    static DWORD WINAPI Run(void* param) {
+        RunOnAThread& self = *static_cast<RunOnAThread*>(param);
+        const DWORD start = GetTickCount();
+        self.result = RunCaptured(StandInPath().c_str(), self.commandLine_, self.folder_.c_str(),
+                                  self.log, self.timeoutMs_);
+        self.elapsedMs = GetTickCount() - start;
+        return 0;
+    }
+
+    std::string commandLine_;
+    std::string folder_;
+    DWORD timeoutMs_;
+    UniqueHandle thread_;
+};
 
 }  // namespace
 
@@ -307,6 +391,53 @@ TEST_F(CapturedRun, ChildThatWaitsSilentlyIsEndedAfterTheTimeOut) {
     }
 }
 
+// This program itself at work (its box read 50 times a second, a few per cent of a processor
+// here) must neither spare a child that does nothing nor end one that works.
+TEST_F(CapturedRun, TheTimeOutCountsTheChildsWorkNotThisProgramsOwn) {
+    constexpr DWORD kTimeoutMs = 3000;
+    TestWindow window;
+    const HWND box = GetDlgItem(window.Handle(), IDC_OUTPUT);
+    std::string text;
+    for (int i = 0; i < 400; ++i) {
+        text += "line " + std::to_string(i) + " of what the box shows\r\n";
+    }
+    SetWindowTextA(box, text.c_str());
+    const struct {
+        const char* name;
+        std::vector<std::string> scenario;
+        int32_t result;
+        std::string log;
+    } cases[] = {
+        {"hangs",
+         {"pidfile " + Pid("child.pid"), "out partial", "hang"},
+         kRunTimedOut,
+         "partial\r\n[NVX Exit Code = 259]\r\n\r\n"},
+        {"polls",
+         {"pidfile " + Pid("child.pid"), "out partial", "poll 600000"},
+         kRunTimedOut,
+         "partial\r\n[NVX Exit Code = 259]\r\n\r\n"},
+        {"busy for three time-outs",
+         {"pidfile " + Pid("child.pid"), "busy " + std::to_string(3 * kTimeoutMs), "out done"},
+         0,
+         "done\r\n[NVX Exit Code = 0]\r\n\r\n"},
+    };
+    for (const auto& c : cases) {
+        DeleteFileA(Pid("child.pid").c_str());
+        const std::string scenario = WriteScenario(folder_, "run.scenario", c.scenario);
+        BoxReader reader(box);
+        ASSERT_TRUE(reader.Started());
+        RunOnAThread run("NVX.EXE run \"" + scenario + "\"", folder_.Path(), kTimeoutMs);
+        EXPECT_TRUE(run.EndsWithin(10 * kTimeoutMs)) << c.name << ": still running after 10 T";
+        EXPECT_EQ(run.result, c.result) << c.name;
+        EXPECT_EQ(run.log, c.log) << c.name;
+        EXPECT_GE(run.elapsedMs, c.result == kRunTimedOut ? kTimeoutMs : 3 * kTimeoutMs) << c.name;
+        EXPECT_GT(reader.Reads(), 0u) << c.name << ": the box was never read";
+        const DWORD child = ReadPidFile(Pid("child.pid"));
+        ASSERT_NE(child, 0u) << c.name;
+        EXPECT_FALSE(ProcessIsRunning(child)) << c.name;
+    }
+}
+
 TEST_F(CapturedRun, CommandLineTooLongForWindowsIsNeverStarted) {
     // Some systems cut such a line and start what is left; Windows refuses it.
     for (size_t length : {kCommandLineLimit, size_t{33000}, size_t{65600}}) {
@@ -367,6 +498,7 @@ TEST(IdleClockRule, WorkOrOutputStartsTheClockAgain) {
         uint64_t processorMs;  // the tree's total so far
         int outputAtMs;        // output arrived since the last look at this time, or -1
         bool expired;
+        uint64_t ioBytes = 0;  // the tree's bytes read and written so far
     };
     const struct {
         const char* name;
@@ -386,6 +518,15 @@ TEST(IdleClockRule, WorkOrOutputStartsTheClockAgain) {
          {{800, 0, -1, false}, {900, 15, 850, false}, {1850, 15, -1, false}, {1900, 15, -1, true}}},
         {"a source that falls back is no work",
          {{500, 50, -1, false}, {1000, 0, -1, false}, {1500, 0, -1, true}}},
+        {"reading slowly, with no processor time to speak of",
+         {{500, 0, -1, false, 4096},
+          {1400, 0, -1, false, 8192},
+          {2300, 0, -1, false, 8193},
+          {3200, 0, -1, false, 12000},
+          {4199, 0, -1, false, 12000},
+          {4200, 0, -1, true, 12000}}},
+        {"bytes that fall back are no work",
+         {{500, 0, -1, false, 4096}, {1000, 0, -1, false, 0}, {1500, 0, -1, true, 0}}},
     };
     for (const auto& c : cases) {
         IdleClock clock(kTimeoutMs, kStart, 0);
@@ -393,32 +534,95 @@ TEST(IdleClockRule, WorkOrOutputStartsTheClockAgain) {
             if (look.outputAtMs >= 0) {
                 clock.OutputArrived(kStart + look.outputAtMs);
             }
-            EXPECT_EQ(clock.Expired(kStart + look.atMs, look.processorMs * kMs), look.expired)
+            EXPECT_EQ(clock.Expired(kStart + look.atMs, look.processorMs * kMs, look.ioBytes),
+                      look.expired)
                 << c.name << ", at " << look.atMs << " ms";
         }
     }
 }
 
+// The sources of a child's work: in a job the job's accounting and the main thread, else the
+// process and the main thread; processor time is the largest growth, bytes the tree's.
 TEST(ProcessorTimeSources, EachSourceIsComparedOnlyWithItself) {
     constexpr uint64_t kMs = 10000;
+    constexpr bool kJob = true;
+    constexpr bool kNoJob = false;
+    // {in a job, job's processor time, process's, main thread's, job's I/O bytes, process's}
     const struct {
         const char* name;
-        ProcessorTimes before;
-        ProcessorTimes after;
+        ChildWork before;
+        ChildWork after;
         uint64_t growthMs;
+        uint64_t ioBytes;
     } cases[] = {
-        {"all alike", {100 * kMs, 100 * kMs, 100 * kMs}, {300 * kMs, 300 * kMs, 300 * kMs}, 200},
-        {"the job sees most",
-         {100 * kMs, 50 * kMs, 50 * kMs},
-         {400 * kMs, 60 * kMs, 60 * kMs},
-         300},
+        {"in a job, all alike",
+         {kJob, 100 * kMs, 0, 100 * kMs, 0, 0},
+         {kJob, 300 * kMs, 0, 300 * kMs, 0, 0},
+         200,
+         0},
+        {"in a job, the job sees most",
+         {kJob, 100 * kMs, 0, 50 * kMs, 0, 0},
+         {kJob, 400 * kMs, 0, 60 * kMs, 0, 0},
+         300,
+         0},
+        // Some systems give 0 for the job and this program's own times for the process.
+        {"in a job that reports nothing, the main thread",
+         {kJob, 0, 46750 * kMs, 0, 0, 0},
+         {kJob, 0, 46750 * kMs, 1970 * kMs, 0, 0},
+         1970,
+         0},
+        {"in a job, the process's figure is not the child's work",
+         {kJob, 0, 46750 * kMs, 20 * kMs, 0, 0},
+         {kJob, 0, 47350 * kMs, 20 * kMs, 0, 0},
+         0,
+         0},
+        {"without a job, the process",
+         {kNoJob, 0, 100 * kMs, 50 * kMs, 0, 0},
+         {kNoJob, 0, 300 * kMs, 60 * kMs, 0, 0},
+         200,
+         0},
         // A large figure that stands still (one counting from another start, or another
         // process) must not hide the growth of a small one.
-        {"a large still figure", {0, 46750 * kMs, 0}, {0, 46750 * kMs, 1970 * kMs}, 1970},
-        {"a source that fell back", {0, 50 * kMs, 10 * kMs}, {0, 0, 10 * kMs}, 0},
-        {"nothing", {5 * kMs, 5 * kMs, 5 * kMs}, {5 * kMs, 5 * kMs, 5 * kMs}, 0},
+        {"without a job, a large still figure",
+         {kNoJob, 0, 46750 * kMs, 0, 0, 0},
+         {kNoJob, 0, 46750 * kMs, 1970 * kMs, 0, 0},
+         1970,
+         0},
+        {"without a job, no job figure counts",
+         {kNoJob, 100 * kMs, 0, 0, 0, 0},
+         {kNoJob, 900 * kMs, 0, 0, 4096, 0},
+         0,
+         0},
+        {"a source that fell back",
+         {kNoJob, 0, 50 * kMs, 10 * kMs, 0, 0},
+         {kNoJob, 0, 0, 10 * kMs, 0, 0},
+         0,
+         0},
+        {"a job figure that fell back",
+         {kJob, 50 * kMs, 0, 10 * kMs, 0, 0},
+         {kJob, 0, 0, 10 * kMs, 0, 0},
+         0,
+         0},
+        {"nothing",
+         {kJob, 5 * kMs, 5 * kMs, 5 * kMs, 7, 7},
+         {kJob, 5 * kMs, 5 * kMs, 5 * kMs, 7, 7},
+         0,
+         0},
+        {"in a job, the job's bytes",
+         {kJob, 0, 0, 0, 1000, 0},
+         {kJob, 0, 0, 0, 5096, 9000},
+         0,
+         4096},
+        {"without a job, the process's bytes",
+         {kNoJob, 0, 0, 0, 0, 100},
+         {kNoJob, 0, 0, 0, 9000, 612},
+         0,
+         512},
+        {"bytes that fell back", {kJob, 0, 0, 0, 5096, 0}, {kJob, 0, 0, 0, 0, 0}, 0, 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(LargestGrowth(c.before, c.after), c.growthMs * kMs) << c.name;
+        const WorkGrowth growth = GrowthBetween(c.before, c.after);
+        EXPECT_EQ(growth.processorTime, c.growthMs * kMs) << c.name;
+        EXPECT_EQ(growth.ioBytes, c.ioBytes) << c.name;
     }
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "runs/ansi_path.h"
 #include "runs/control_ids.h"
 #include "runs/program_path.h"
 #include "runs/settings_file.h"
@@ -131,6 +132,29 @@ TEST(SettingsPath, CutsTheProgramPathAfterItsLastDot) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SettingsPathFor(c.modulePath), c.settingsPath) << c.modulePath;
+    }
+}
+
+// The same rule on the path as the system keeps it, for a program whose path the ANSI code
+// page cannot hold; the 255 are UTF-16 units.
+TEST(SettingsPath, TheSameRuleOnThePathAsTheSystemKeepsIt) {
+    const std::wstring cyrillic = L"C:\\\x041F\x0440\x043E\x0433\x0440\x0430\x043C\x043C\x044B";
+    // 12 + 1 + 236 units, and "\\f.ini": 255.
+    const std::wstring fitting = cyrillic + L"\\" + std::wstring(236, L'\x0444');
+    const struct {
+        std::wstring modulePath;
+        std::wstring settingsPath;
+    } cases[] = {
+        {cyrillic + L"\\NvxShell.exe", cyrillic + L"\\NvxShell.ini"},
+        {cyrillic + L".x\\front", cyrillic + L".ini"},
+        {cyrillic + L"\\front", L"ini"},
+        {L"", L"ini"},
+        {fitting + L"\\f.exe", fitting + L"\\f.ini"},  // 255 units
+        {fitting + L"x\\f.exe", L""},
+    };
+    ASSERT_EQ(SettingsPathFor(fitting + L"\\f.exe").size(), 255u);
+    for (const auto& c : cases) {
+        EXPECT_EQ(SettingsPathFor(c.modulePath), c.settingsPath) << c.settingsPath.size();
     }
 }
 
@@ -401,6 +425,43 @@ TEST(SettingsFile, BareNameLivesInTheCurrentFolder) {
     SetOptionsBox(window, "changed");
     LoadOptionsFrom(window.Handle(), "ini");
     EXPECT_EQ(WindowText(OptionsBox(window)), "-here");
+}
+
+// A settings file in a folder whose name the ANSI code page cannot hold, named as the system
+// keeps it: saved, loaded again, and replaced by the next save.
+TEST(SettingsFile, ANameOutsideTheCodePageIsSavedAndLoaded) {
+    TempFolder folder;
+    const std::wstring program =
+        FromAnsi(folder.Path()) + L"\\\x043F\x0440\x043E\x0433\x0440\x0430\x043C\x043C\x0430";
+    ASSERT_TRUE(CreateDirectoryW(program.c_str(), nullptr));
+    ASSERT_FALSE(ToAnsiForm(program).exact) << "the code page holds the name; nothing to show";
+    const std::wstring settings = SettingsPathFor(program + L"\\NvxShell.exe");
+    TestWindow window;
+    SetOptionsBox(window, "-saved;here");
+    SaveOptionsTo(window.Handle(), settings);
+    SetOptionsBox(window, "changed");
+    LoadOptionsFrom(window.Handle(), settings);
+    EXPECT_EQ(WindowText(OptionsBox(window)), "-saved;here");
+    SetOptionsBox(window, "-again");
+    SaveOptionsTo(window.Handle(), settings);
+    LoadOptionsFrom(window.Handle(), settings);
+    EXPECT_EQ(WindowText(OptionsBox(window)), "-again");
+
+    // Nothing else in the folder: no temporary file left, nothing under a lossy name.
+    WIN32_FIND_DATAW entry;
+    std::vector<std::wstring> names;
+    HANDLE search = FindFirstFileW((program + L"\\*").c_str(), &entry);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    do {
+        const std::wstring name = entry.cFileName;
+        if (name != L"." && name != L"..") {
+            names.push_back(name);
+        }
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
+    EXPECT_EQ(names, std::vector<std::wstring>{L"NvxShell.ini"});
+    EXPECT_TRUE(DeleteFileW(settings.c_str()));
+    EXPECT_TRUE(RemoveDirectoryW(program.c_str()));
 }
 
 TEST(SettingsFile, PutsTheCallersErrorModeBack) {

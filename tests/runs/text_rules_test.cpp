@@ -284,6 +284,10 @@ TEST(ProgramPath, IsTheWholeModulePath) {
     ASSERT_GT(length, 0u);
     ASSERT_LT(length, sizeof path - 1);
     EXPECT_EQ(ProgramPath(), std::string(path, length));
+    wchar_t widePath[MAX_PATH + 1] = {};
+    const DWORD wideLength = GetModuleFileNameW(nullptr, widePath, MAX_PATH + 1);
+    ASSERT_GT(wideLength, 0u);
+    EXPECT_EQ(ProgramWidePath(), std::wstring(widePath, wideLength));
 }
 
 TEST(RunResultMessage, NamesEachFailureCode) {

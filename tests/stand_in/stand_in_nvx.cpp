@@ -7,6 +7,7 @@
 //                          of about 64 KiB
 //   lines COUNT [BYTES]    write COUNT text lines of BYTES bytes (CR LF included), a write each
 //   cmdline | cwd          write the raw command line | the current directory, then CR LF
+//   codepage               write "ANSI code page " and GetACP(), then CR LF
 //   sleep MS | hang        sleep MS milliseconds | for ever, output still open
 //   busy MS | poll MS      keep one processor busy | wake every 10 ms, for MS ms, writing nothing
 //   close                  close stdout and stderr, then go on
@@ -151,6 +152,8 @@ int RunScenario(std::ifstream& file) {
             char folder[MAX_PATH] = {};
             GetCurrentDirectoryA(MAX_PATH, folder);
             Write(STD_OUTPUT_HANDLE, std::string(folder) + "\r\n");
+        } else if (verb == "codepage") {
+            Write(STD_OUTPUT_HANDLE, "ANSI code page " + std::to_string(GetACP()) + "\r\n");
         } else if (verb == "sleep") {
             Sleep(std::strtoul(rest.c_str(), nullptr, 0));
         } else if (verb == "busy") {
