@@ -10,6 +10,7 @@
 #include "window/geometry.h"
 #include "window/select_all_accelerator.h"
 #include "window/size_grip.h"
+#include "window/window_icon.h"
 
 namespace {
 
@@ -104,6 +105,7 @@ void EndMainWindow(HWND window) {
 INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCDESTROY) {
         ReleaseSelectAllAccelerator(window);  // a window destroyed by other means than its end
+        ReleaseWindowIcons(window);
         if (window == routedWindow) {
             routedWindow = nullptr;
         }
