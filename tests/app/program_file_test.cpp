@@ -20,7 +20,14 @@
 
 namespace {
 
+// The program under test: the one beside this test program, or the one that
+// NVX_PROGRAM_FILE names (a release archive's, say).
 std::string ProgramFile() {
+    char named[4 * MAX_PATH] = {};
+    const DWORD length = GetEnvironmentVariableA("NVX_PROGRAM_FILE", named, sizeof named);
+    if (length > 0 && length < sizeof named) {
+        return named;
+    }
     return ProgramPathPrefix('\\') + "NvxShell.exe";
 }
 
