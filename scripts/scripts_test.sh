@@ -9,6 +9,9 @@
 #   scripts/scripts_test.sh        (run by .ci/run, after scripts/test.sh has built)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# A shell started with an empty environment (env -i) has a PATH but does not pass it on;
+# CMake and CTest then cannot find their own files.
+export PATH
 work=$(mktemp -d "${TMPDIR:-/tmp}/nvx-scripts-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 fail() {
