@@ -145,13 +145,15 @@ for arch in win64 win32; do
     fail "$folder.zip and $folder-demo.zip hold different programs"
 done
 
-# As a Windows user has them: each archive unpacked into a folder of its own, run under Wine.
+# As a Windows user has them: each archive unpacked into a folder of its own, run under Wine
+# in a new prefix of this test's own, as on a new Windows machine. (A build folder's prefixes
+# may be older than 32-bit Wine on this machine, and such a prefix runs no 32-bit program.)
 build=${NVX_BUILD_DIR:-$root/build}
 "$root/scripts/build.sh" --target program_file_tests window_driver >/dev/null
 # shellcheck source=wine_env.sh
 source "$root/scripts/wine_env.sh"
 trap 'wine_env_stop; rm -rf "$work"' EXIT
-wine_env_start "$build"
+wine_env_start "$work" windows
 # shellcheck disable=SC2034  # read by window_helpers.sh
 helpers_bin=$build/bin
 
