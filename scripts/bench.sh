@@ -1,11 +1,30 @@
 #!/usr/bin/env bash
 # Builds everything for Windows and runs the capture benchmark under Wine: setup, configure,
 # build, start the Wine prefix, wineserver and a virtual display, run the benchmark, stop
-# what it started. Prints figures; passes or fails nothing. An argument (per-run, throughput,
-# batch, lines, sources) measures only that section.
+# what it started. Prints figures; passes or fails nothing. Each part runs as a step of its
+# own, with a line as it begins and as it ends.
+#   scripts/bench.sh [PART...]    PART: per-run, throughput, batch, lines, sources (all of
+#                                 them, in that order, by default)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${NVX_BUILD_DIR:-$root/build}
+# shellcheck source=steps.sh
+source "$root/scripts/steps.sh"
+
+parts=(per-run throughput batch lines sources)
+usage() {
+  echo "usage: scripts/bench.sh [PART...]  (PART: ${parts[*]}; all of them by default)" >&2
+}
+for arg in "$@"; do
+  case $arg in -h | --help | -\?) usage; exit 0 ;; esac
+  # A part that does not exist is a mistake, not an empty run.
+  if [[ " ${parts[*]} " != *" $arg "* ]]; then
+    echo "bench.sh: no part '$arg'" >&2
+    usage
+    exit 2
+  fi
+done
+(($#)) && parts=("$@")
 
 "$root/scripts/build.sh" --target capture_bench
 
@@ -14,4 +33,12 @@ trap wine_env_stop EXIT
 wine_env_start "$build" bench
 
 echo "bench: $(nproc) cores on this machine"
-wine "$build/bin/capture_bench.exe" "$@"
+status=0
+for part in "${parts[@]}"; do
+  step_begin "bench: $part"
+  part_status=0
+  wine "$build/bin/capture_bench.exe" "$part" || part_status=$?
+  step_end "exit status $part_status"
+  [ "$part_status" -eq 0 ] || status=$part_status
+done
+exit $status

@@ -19,9 +19,18 @@
 #                                                    tabbed-880k lines-20m lines-200m lines-300m
 #                                                    line-100k line-300k line-5m solid-300k)
 # (the line-* cases are a hex dump's blank-separated bytes, solid-300k a line without blanks)
+# Each long step prints a line as it begins and as it ends.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${NVX_BUILD_DIR:-$root/build}
+# shellcheck source=steps.sh
+source "$root/scripts/steps.sh"
+usage() {
+  echo "usage: scripts/bench_responsiveness.sh [FILES [MB]]  (FILES files of MB megabytes each," \
+    "4 and 50 by default)" >&2
+  echo "       scripts/bench_responsiveness.sh display [CASE...]  (only the display cases)" >&2
+}
+case ${1:-} in -h | --help | -\?) usage; exit 0 ;; esac
 only_display=
 if [ "${1:-}" = display ]; then
   only_display=1
@@ -32,6 +41,12 @@ else
 fi
 files=${1:-4}
 megabytes=${2:-50}
+# Wrong numbers are a mistake, said before anything is built.
+if [ -z "$only_display" ] && { (($# > 2)) || ! [[ $files =~ ^[1-9][0-9]*$ && $megabytes =~ ^[1-9][0-9]*$ ]]; }; then
+  echo "bench_responsiveness.sh: FILES and MB are whole numbers from 1, not '$*'" >&2
+  usage
+  exit 2
+fi
 [ -n "$only_display" ] && files=0
 display_limit_s=${DISPLAY_LIMIT_S:-360}
 goal_stall_ms=1000
@@ -116,9 +131,12 @@ display_lines=()
 # Runs one display case in a fresh program and adds its line to display_lines.
 display_case() {
   local name=$1 scenario="$work/data/$1.nvx" status=0
-  [ -n "${case_scenario[$name]:-}" ] || fail "no display case '$name'"
+  [ -n "${case_scenario[$name]:-}" ] || {
+    usage
+    fail "no display case '$name' (the cases: ${all_display_cases[*]})"
+  }
   printf '#scenario\r\n%s\r\n' "${case_scenario[$name]}" >"$scenario"
-  echo "== the finished Log text shown: $name (given up after $display_limit_s s)"
+  step_begin "bench: the finished Log text shown: $name (given up after $display_limit_s s)"
   (cd "$app" && exec wine ./NvxShell.exe) >"$work/shell.out" 2>&1 &
   shell_pid=$!
   driver wait-window 20000 || fail "the window did not appear"
@@ -192,6 +210,7 @@ display_case() {
   display_lines+=("$(printf '%-12s output %s bytes, read back %s; longest not answering from Run to the Log text shown: %s (goal <= %s ms); peak %s (goal <= %s x); Run to shown %.1f s; %s' \
     "$name" "$bytes" "${read_back:-not}" "$verdict_stall" "$goal_stall_ms" "$verdict_memory" "$goal_memory_ratio" \
     "$seconds" "$exit_note")")
+  step_end
   echo "${display_lines[-1]}"
 }
 
@@ -205,11 +224,12 @@ if [ -n "$only_display" ]; then
   exit 0
 fi
 
-echo "== start to window shown, $starts starts each"
+step_begin "bench: start to window shown, $starts starts each"
 startup_text=$(wine "$bin/start_to_shown.exe" "$starts" \
   "$caption" "$(windows_path "$app/NvxShell.exe")" \
   "$baseline_caption" "$(windows_path "$app/minimal_dialog.exe")") ||
   fail "start_to_shown.exe failed"
+step_end
 read -r -a startup <<<"$(tr -d '\r' <<<"$startup_text" | tr '\n' ' ')"
 [ "${#startup[@]}" -eq 6 ] || fail "start_to_shown.exe printed '${startup[*]}'"
 
@@ -220,7 +240,7 @@ driver wait-window 20000 || fail "the window did not appear"
 wine "$bin/round_trip_probe.exe" "$caption" for "$idle_ms" >"$work/idle.out" ||
   fail "the idle probe failed"
 
-echo "== WM_NULL round trips during a batch of $files files x $megabytes MB, one run each"
+step_begin "bench: WM_NULL round trips during a batch of $files files x $megabytes MB, one run each"
 driver set-text "$ID_OPTIONS" "-d" || fail "could not set the options"
 /usr/bin/python3 "$root/tests/e2e/xdnd_drop.py" --window-title "$caption" "${dropped[@]}" ||
   fail "the drop did not finish"
@@ -237,6 +257,7 @@ batch_started=$(date +%s.%N)
 driver click "$ID_RUN" || fail "Run could not be pressed"
 wait "$probe_pid" || fail "the batch probe failed: $(cat "$work/batch.err")"
 batch_seconds=$(echo "$(date +%s.%N) - $batch_started" | bc)
+step_end
 
 driver click "$ID_EXIT" wait-gone 60000 || fail "Exit did not close the window"
 status=0

@@ -9,6 +9,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${NVX_BUILD_DIR:-$root/build}
 toolchain=${NVX_TOOLCHAIN:-mingw-w64-x86_64.cmake}
+# A shell started with an empty environment (env -i) has a PATH but does not pass it on;
+# CMake and CTest then cannot find their own files.
+export PATH
 # shellcheck source=steps.sh
 source "$root/scripts/steps.sh"
 

@@ -2,10 +2,16 @@
 # The scripts' answers to a newcomer's mistakes, run as a newcomer runs them:
 #  - run.sh with DISPLAY naming a display where no X server runs says so and fails;
 #  - test.sh with a bare word that names no test says so, with the usage line, and fails;
-#  - test.sh --help shows the usage line and builds nothing.
+#  - test.sh --help shows the usage line and builds nothing;
+#  - the benchmarks with a part, a case or a number that does not exist say so, with their
+#    usage line, fail and build nothing; their --help shows the usage line;
+#  - cmake on Linux without the toolchain file stops with the project's own hint.
 #   scripts/scripts_test.sh        (run by .ci/run, after scripts/test.sh has built)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# A shell started with an empty environment (env -i) has a PATH but does not pass it on;
+# CMake and CTest then cannot find their own files.
+export PATH
 work=$(mktemp -d "${TMPDIR:-/tmp}/nvx-scripts-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 fail() {
@@ -42,5 +48,34 @@ run "$root/scripts/test.sh" --help
 [ "$status" -eq 0 ] || fail "test.sh --help exited $status"
 grep -q '^usage: scripts/test.sh' "$work/err" || fail "test.sh --help showed no usage line"
 ! grep -q 'build:' "$work/err" || fail "test.sh --help built: $(cat "$work/err")"
+
+echo "== the benchmarks' wrong use and --help"
+# script | arguments | exit status | a line its stderr must hold (besides the usage line)
+while IFS='|' read -r script arguments wanted said; do
+  read -r -a words <<<"$arguments"
+  run "$root/scripts/$script" "${words[@]}"
+  [ "$status" -eq "$wanted" ] || fail "$script $arguments exited $status, not $wanted"
+  grep -q "^usage: scripts/$script" "$work/err" || fail "$script $arguments showed no usage line"
+  [ -z "$said" ] || grep -q -F -- "$said" "$work/err" ||
+    fail "$script $arguments said: $(cat "$work/err")"
+  ! grep -q -e 'build:' -e 'configure:' "$work/err" || fail "$script $arguments built: $(cat "$work/err")"
+done <<'CASES'
+bench.sh|nosuchpart|2|bench.sh: no part 'nosuchpart'
+bench.sh|lines nosuchpart|2|bench.sh: no part 'nosuchpart'
+bench.sh|--help|0|
+bench_responsiveness.sh|many|2|FILES and MB are whole numbers from 1
+bench_responsiveness.sh|4 0|2|FILES and MB are whole numbers from 1
+bench_responsiveness.sh|4 50 7|2|FILES and MB are whole numbers from 1
+bench_responsiveness.sh|--help|0|
+bench_edit_cost.sh|big|2|SCALE is a number above 0
+bench_edit_cost.sh|0|2|SCALE is a number above 0
+bench_edit_cost.sh|--help|0|
+CASES
+
+echo "== cmake on Linux without the toolchain file"
+run cmake -S "$root" -B "$work/cmake build"
+[ "$status" -ne 0 ] || fail "cmake without the toolchain file exited 0"
+grep -q 'This is a Windows program' "$work/err" ||
+  fail "cmake without the toolchain file said: $(tail -n 5 "$work/err")"
 
 echo "all script checks passed"

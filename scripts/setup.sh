@@ -18,6 +18,7 @@ packages=(
   xdotool python3 python3-xlib        # keys, mouse and drag-and-drop from outside
   imagemagick                         # screenshots
   procps                              # ps for the scripts
+  bc                                  # the benchmarks' arithmetic
   util-linux                          # flock: one command at a time in a Wine prefix
 )
 for group in "$@"; do

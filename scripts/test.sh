@@ -8,6 +8,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${NVX_BUILD_DIR:-$root/build}
+# A shell started with an empty environment (env -i) has a PATH but does not pass it on;
+# CMake and CTest then cannot find their own files.
+export PATH
 
 usage() {
   echo "usage: scripts/test.sh [NAME...] [ctest options, e.g. -R REGEX, -L e2e]" >&2

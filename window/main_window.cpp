@@ -9,6 +9,7 @@
 #include "window/output_view.h"
 #include "window/select_all_accelerator.h"
 #include "window/window_events.h"
+#include "window/window_icon.h"
 
 const char kMainWindowCaption[] = "Nolvex Analyzer (GUI Shell) v" NVX_VERSION_TEXT;
 
@@ -76,6 +77,8 @@ HWND CreateMainWindow() {
     const HFONT font = reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0));
 
     AttachSelectAllAccelerator(window);
+    // The program's icon in the caption, the taskbar and Alt+Tab, as on Explorer's file.
+    AttachWindowIcons(window);
 
     for (const ControlSpec& control : kControls) {
         CreateControl(window, font, control);

@@ -12,6 +12,7 @@
 #include "window/output_copy_key.h"
 #include "window/select_all_accelerator.h"
 #include "window/size_grip.h"
+#include "window/window_icon.h"
 
 namespace {
 
@@ -114,6 +115,7 @@ void EndMainWindow(HWND window) {
 INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCDESTROY) {
         ReleaseSelectAllAccelerator(window);  // a window destroyed by other means than its end
+        ReleaseWindowIcons(window);
         if (window == routedWindow) {
             routedWindow = nullptr;
         }
