@@ -197,10 +197,10 @@ for arch in win64 win32; do
   NVX_PROGRAM_FILE=$(windows_path "$unpacked/NvxShell.exe") \
     wine "$build/bin/program_file_tests.exe" >"$work/program_file_tests.out" 2>&1 ||
     fail "$name.zip's program, read back:"$'\n'"$(tail -n 30 "$work/program_file_tests.out")"
-  # Without NVX.EXE, as README.txt says: "?" leaves the box empty, and a run cannot start.
+  # Without NVX.EXE, as README.txt says: neither "?" nor a run can start it, and both say so.
   start_unpacked "$name.zip"
   driver click "$ID_HELP" >/dev/null || fail "$name.zip: ? could not be pressed"
-  driver wait-text "$ID_OUTPUT" equals "" 10000 >/dev/null ||
+  driver wait-text "$ID_OUTPUT" contains "Can't start the program" 10000 >/dev/null ||
     fail "$name.zip without NVX.EXE: ? left the box with: $(driver text "$ID_OUTPUT")"
   drop_on_window "${sample_files[0]}" || fail "$name.zip: the drop did not finish"
   driver wait-enabled "$ID_RUN" 1 10000 click "$ID_RUN" \
