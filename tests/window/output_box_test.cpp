@@ -559,3 +559,74 @@ TEST_F(OutputBox, AfterAThumbDragPageDownGoesOnFromWhatShows) {
     EXPECT_GE(firstNumber(), top + 3 * rows) << "the drag showed line " << top;
     EXPECT_LE(firstNumber(), caretLine);
 }
+
+// Whole characters at every page edge in a double-byte code page: in Shift-JIS, 'x' and then
+// 100,000 times U+884C (0x8D 0x73, whose second byte alone is an 's'), so that every character
+// starts at an odd offset. Every row of the control holds whole characters only, at the start,
+// in the middle and at the end of the line, and the text and a copy across page edges are
+// exact. It needs the ANSI code page 932: CTest runs it with LC_ALL=ja_JP.UTF-8, from which
+// Wine takes that code page.
+class OutputBoxInShiftJis : public OutputBox {};
+
+TEST_F(OutputBoxInShiftJis, EveryRowHoldsWholeCharacters) {
+    if (GetACP() != 932) {
+        GTEST_SKIP() << "the ANSI code page is " << GetACP() << ", not 932";
+    }
+    RunScenario({"out x", "repeat 100000 \\x8D\\x73"});
+    std::string line = "x";
+    for (int i = 0; i < 100000; ++i) {
+        line += "\x8D\x73";
+    }
+    const std::string expected = LogOfOneRun(line);
+    const HWND box = Control(IDC_OUTPUT);
+    ASSERT_TRUE(OutputViewIsPaged(box));
+    ASSERT_TRUE(Text(IDC_OUTPUT) == expected);
+
+    // Each row of the line (a row of 'x' and the character's two bytes only): its 'x' first,
+    // if any, then whole characters.
+    const auto rowsAreWhole = [&](const std::string& where) {
+        const LRESULT rows = SendMessageA(box, EM_GETLINECOUNT, 0, 0);
+        int rowsOfTheLine = 0;
+        for (LRESULT row = 0; row < rows; ++row) {
+            const std::string text = Row(box, row);
+            if (text.empty() || text.find_first_not_of("x\x8D\x73") != std::string::npos) {
+                continue;  // the header, the trailer, an empty row
+            }
+            ++rowsOfTheLine;
+            const size_t from = text[0] == 'x' ? 1 : 0;
+            bool whole = (text.size() - from) % 2 == 0;
+            for (size_t at = from; whole && at < text.size(); at += 2) {
+                whole = text.compare(at, 2, "\x8D\x73") == 0;
+            }
+            EXPECT_TRUE(whole) << where << ", row " << row << " of " << rows << ": "
+                               << text.substr(0, 16) << "...";
+        }
+        EXPECT_GT(rowsOfTheLine, 20) << where;
+    };
+    // Page by page down the line, the pages that the control holds moving along.
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    int pages = 0;
+    for (; pages < 1000; ++pages) {
+        if (pages % 25 == 0) {
+            rowsAreWhole("after " + std::to_string(pages) + " pages down");
+        }
+        GetScrollInfo(box, SB_VERT, &info);
+        if (info.nPos + static_cast<int>(info.nPage) >= info.nMax) {
+            break;
+        }
+        SendMessageA(box, WM_VSCROLL, SB_PAGEDOWN, 0);
+    }
+    EXPECT_GT(pages, 50);
+    SendMessageA(box, WM_VSCROLL, SB_BOTTOM, 0);
+    rowsAreWhole("at the end");
+
+    // A selection across many pages, from a character's second half to the middle of another.
+    const size_t lineStart = expected.find('x');
+    SendMessageA(box, EM_SETSEL, static_cast<WPARAM>(lineStart + 1),
+                 static_cast<LPARAM>(lineStart + 150001));
+    EmptyTheClipboard(Window());
+    SendMessageA(box, WM_COPY, 0, 0);
+    EXPECT_TRUE(ClipboardText(Window()) == expected.substr(lineStart + 1, 150000));
+}
