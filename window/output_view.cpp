@@ -194,7 +194,6 @@ void AppendRowBreaks(HDC dc, const std::string& text, size_t from, size_t to, in
         while (blank > row && !IsBlank(text[blank - 1])) {
             --blank;
         }
-        // A blank right after the cut still fits in the row, as the control lets it hang.
         if (blank > row) {
             cut = blank;
         } else if (cut == row) {
