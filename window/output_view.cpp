@@ -9,10 +9,11 @@
 #include "runs/window_text.h"
 #include "window/control_units.h"
 #include "window/output_pages.h"
+#include "window/output_rows.h"
 
 namespace {
 
-// Up to this size, with no line longer than kWholeLineBytes, no more layout cost than
+// Up to this size, with no line longer than kLongLineBytes, no more layout cost than
 // kWholeTextCost and no tabbed line wider than the box, the control takes the whole text. The
 // edit control lays out all of its text on every SetWindowTextA: under Wine (bench/
 // responsiveness/edit_cost.cpp) 0.7 ms per KB of short lines, 90 ms per 1000 tabs in lines
@@ -20,15 +21,12 @@ namespace {
 // 4 KB, 566 ms at 32 KB, 2.4 s at 64 KB (the square of its length). These bounds keep one
 // SetWindowTextA near 50 ms there, and bounded on any system.
 constexpr size_t kWholeTextBytes = 64 * 1024;
-constexpr size_t kWholeLineBytes = 2 * 1024;
 constexpr size_t kWholeTextCost = 64 * 1024;
 // A paged text: pages cost the control about as much as 12 KB of plain lines to lay out.
 // The control holds the page before the first row that shows, the pages that show and the
 // page after them, and at least kShownPages pages.
 constexpr size_t kPageCost = 12 * 1024;
 constexpr size_t kShownPages = 4;
-// A row is measured over at most this many bytes at a time: wider than any screen's row.
-constexpr size_t kRowProbeBytes = 2048;
 // The scroll bar's range while paged; a position stands for the same share of the text.
 constexpr int kScrollRange = 1 << 20;
 
@@ -100,29 +98,6 @@ int FormattingWidth(const OutputView& view, HWND edit) {
     return std::max(1, static_cast<int>(rect.right - rect.left));
 }
 
-// The box's DC with its font selected, for measuring rows as the control draws them.
-class FontDc {
-  public:
-    explicit FontDc(HWND edit) : edit_(edit), dc_(GetDC(edit)) {
-        const HFONT font = reinterpret_cast<HFONT>(SendMessageA(edit, WM_GETFONT, 0, 0));
-        previous_ = font ? SelectObject(dc_, font) : nullptr;
-    }
-    ~FontDc() {
-        if (previous_) {
-            SelectObject(dc_, previous_);
-        }
-        ReleaseDC(edit_, dc_);
-    }
-    FontDc(const FontDc&) = delete;
-    FontDc& operator=(const FontDc&) = delete;
-    HDC Get() const { return dc_; }
-
-  private:
-    HWND edit_;
-    HDC dc_;
-    HGDIOBJ previous_ = nullptr;
-};
-
 // Where the control puts its tab stops: measured on the control itself, since its rule (so
 // many dialog units, or average characters, of its font) differs between systems. Leaves a
 // probe in the control, which the caller replaces at once.
@@ -140,82 +115,6 @@ int MeasureTabWidth(const OutputView& view, HWND edit) {
     TEXTMETRICA metrics = {};
     GetTextMetricsA(dc.Get(), &metrics);
     return std::max(1, 8 * static_cast<int>(metrics.tmAveCharWidth));
-}
-
-// How much of text[from, to) fits in `width` pixels from a row's start, tabs expanded to the
-// control's tab stops; ends where a character ends.
-size_t FittingEnd(HDC dc, const std::string& text, size_t from, size_t to, int width,
-                  int tabWidth) {
-    int x = 0;
-    size_t at = from;
-    while (at < to) {
-        if (text[at] == '\t') {
-            const int next = (x / tabWidth + 1) * tabWidth;
-            if (next > width) {
-                return at;
-            }
-            x = next;
-            ++at;
-            continue;
-        }
-        const void* tab = std::memchr(text.data() + at, '\t', to - at);
-        const size_t pieceEnd =
-            tab ? static_cast<size_t>(static_cast<const char*>(tab) - text.data()) : to;
-        const size_t probe = std::min(pieceEnd - at, kRowProbeBytes);
-        INT fit = 0;
-        SIZE extent = {};
-        GetTextExtentExPointA(dc, text.data() + at, static_cast<int>(probe), width - x, &fit,
-                              nullptr, &extent);
-        if (static_cast<size_t>(fit) < probe) {
-            return AnsiCharacters().StartAtOrBefore(text, at, at + static_cast<size_t>(fit));
-        }
-        GetTextExtentPoint32A(dc, text.data() + at, static_cast<int>(probe), &extent);
-        x += extent.cx;
-        at += probe;
-    }
-    return to;
-}
-
-bool IsBlank(char byte) {
-    return byte == ' ' || byte == '\t';
-}
-
-// Rows of text[from, to) for a box `width` pixels wide: each ends after the last blank that
-// fits, or after the last character that fits when no blank does, as word wrapping ends them.
-void AppendRowBreaks(HDC dc, const std::string& text, size_t from, size_t to, int width,
-                     int tabWidth, std::vector<size_t>& breaks) {
-    size_t row = from;
-    while (row < to) {
-        size_t cut = FittingEnd(dc, text, row, to, width, tabWidth);
-        if (cut >= to) {
-            return;
-        }
-        size_t blank = cut;
-        while (blank > row && !IsBlank(text[blank - 1])) {
-            --blank;
-        }
-        if (blank > row) {
-            cut = blank;
-        } else if (cut == row) {
-            cut = AnsiCharacters().CharacterEnd(text, row);  // not even one character fits
-        }
-        breaks.push_back(cut);
-        row = cut;
-    }
-}
-
-// Whether text[from, to), a line or the part of one that a page holds, is one the control
-// would be slow to wrap: a long one, or one with tabs (or other control characters) that does
-// not fit in a row.
-bool BoxCutsRows(HDC dc, const std::string& text, size_t from, size_t to, int width, int tabWidth) {
-    if (to - from > kWholeLineBytes) {
-        return true;
-    }
-    bool control = false;
-    for (size_t at = from; at < to && !control; ++at) {
-        control = IsControlCharacter(text[at]);
-    }
-    return control && FittingEnd(dc, text, from, to, width, tabWidth) < to;
 }
 
 // Each line of text[from, to), without its line end, in turn.
@@ -238,15 +137,14 @@ void ForEachLine(const std::string& text, size_t from, size_t to, Visit visit) {
 }
 
 bool FitsWhole(const OutputView& view, HWND edit, const std::string& text) {
-    if (text.size() > kWholeTextBytes || LongestLine(text) > kWholeLineBytes ||
+    if (text.size() > kWholeTextBytes || LongestLine(text) > kLongLineBytes ||
         LayoutCost(text, 0, text.size()) > kWholeTextCost) {
         return false;
     }
-    FontDc dc(edit);
-    const int width = FormattingWidth(view, edit);
+    const RowCutter rows(edit, FormattingWidth(view, edit), view.tabWidth, AnsiCharacters());
     bool fits = true;
     ForEachLine(text, 0, text.size(), [&](size_t line, size_t end) {
-        fits = !BoxCutsRows(dc.Get(), text, line, end, width, view.tabWidth);
+        fits = !rows.CutsRows(text, line, end);
         return fits;
     });
     return fits;
@@ -260,7 +158,7 @@ ShownPart PartForPages(const OutputView& view, HWND edit, size_t first, size_t e
     ShownPart part;
     part.begin = PageStartOf(view, first);
     part.end = PageStartOf(view, end);
-    FontDc dc(edit);
+    const RowCutter rows(edit, width, view.tabWidth, AnsiCharacters());
     for (size_t page = first; page < end; ++page) {
         const size_t pageBegin = PageStartOf(view, page);
         const size_t pageEnd = PageStartOf(view, page + 1);
@@ -268,8 +166,8 @@ ShownPart PartForPages(const OutputView& view, HWND edit, size_t first, size_t e
             part.breaks.push_back(pageBegin);
         }
         ForEachLine(text, pageBegin, pageEnd, [&](size_t line, size_t rowsEnd) {
-            if (BoxCutsRows(dc.Get(), text, line, rowsEnd, width, view.tabWidth)) {
-                AppendRowBreaks(dc.Get(), text, line, rowsEnd, width, view.tabWidth, part.breaks);
+            if (rows.CutsRows(text, line, rowsEnd)) {
+                rows.AppendRowBreaks(text, line, rowsEnd, part.breaks);
             }
             return true;
         });
