@@ -88,6 +88,24 @@ void MouseTo(int x, int y, DWORD buttons = 0) {
     SendInput(1, &input, sizeof input);
 }
 
+// A real drag of the box's scroll bar thumb: down on it, `share` of the track down in steps,
+// release.
+void DragTheThumb(HWND box, double share) {
+    SCROLLBARINFO bar = {};
+    bar.cbSize = sizeof bar;
+    ASSERT_TRUE(GetScrollBarInfo(box, OBJID_VSCROLL, &bar));
+    const int x = (bar.rcScrollBar.left + bar.rcScrollBar.right) / 2;
+    const int thumb = bar.rcScrollBar.top + (bar.xyThumbTop + bar.xyThumbBottom) / 2;
+    const int track = bar.rcScrollBar.bottom - bar.rcScrollBar.top - 2 * bar.dxyLineButton;
+    const int distance = static_cast<int>(track * share);
+    MouseTo(x, thumb);
+    MouseTo(x, thumb, MOUSEEVENTF_LEFTDOWN);
+    for (int step = 1; step <= 10; ++step) {
+        MouseTo(x, thumb + distance * step / 10);
+    }
+    MouseTo(x, thumb + distance, MOUSEEVENTF_LEFTUP);
+}
+
 // Real keys as the keyboard makes them: the modifiers held down around `times` presses of
 // `key` (the navigation keys are extended keys there).
 void PressKeys(WORD key, const std::vector<WORD>& modifiers = {}, int times = 1) {
@@ -141,11 +159,14 @@ int NumberOf(const std::string& row) {
 
 class OutputBox : public MainWindowTest {
   protected:
-    // Handles messages until none has come for a while: what real input sets off is done.
+    // Handles messages until none has come for a while: what real input sets off is done. The
+    // caret's blinking comes less often than that.
     void PumpUntilQuiet() {
+        const DWORD start = GetTickCount();
         do {
             Pump();
-        } while (MsgWaitForMultipleObjects(0, nullptr, FALSE, 300, QS_ALLINPUT) != WAIT_TIMEOUT);
+        } while (MsgWaitForMultipleObjects(0, nullptr, FALSE, 300, QS_ALLINPUT) != WAIT_TIMEOUT &&
+                 GetTickCount() - start < 30000);
     }
 
     // The box in front with the keyboard focus, as after a click into it.
@@ -358,19 +379,7 @@ TEST_F(OutputBox, DraggingTheThumbShowsThatShareOfTheWholeText) {
     SetForegroundWindow(Window());
     Pump();
 
-    SCROLLBARINFO bar = {};
-    bar.cbSize = sizeof bar;
-    ASSERT_TRUE(GetScrollBarInfo(box, OBJID_VSCROLL, &bar));
-    const int x = (bar.rcScrollBar.left + bar.rcScrollBar.right) / 2;
-    const int thumb = bar.rcScrollBar.top + (bar.xyThumbTop + bar.xyThumbBottom) / 2;
-    const int track = bar.rcScrollBar.bottom - bar.rcScrollBar.top - 2 * bar.dxyLineButton;
-    // Down on the thumb, three quarters of the track down in steps, release.
-    MouseTo(x, thumb);
-    MouseTo(x, thumb, MOUSEEVENTF_LEFTDOWN);
-    for (int step = 1; step <= 10; ++step) {
-        MouseTo(x, thumb + track * 3 / 4 * step / 10);
-    }
-    MouseTo(x, thumb + track * 3 / 4, MOUSEEVENTF_LEFTUP);
+    DragTheThumb(box, 0.75);
     const auto firstNumber = [&] {
         return NumberOf(Row(box, SendMessageA(box, EM_GETFIRSTVISIBLELINE, 0, 0)));
     };
@@ -526,18 +535,7 @@ TEST_F(OutputBox, AfterAThumbDragPageDownGoesOnFromWhatShows) {
     };
     ASSERT_EQ(Selection(box), std::make_pair(DWORD{0}, DWORD{0}));
 
-    SCROLLBARINFO bar = {};
-    bar.cbSize = sizeof bar;
-    ASSERT_TRUE(GetScrollBarInfo(box, OBJID_VSCROLL, &bar));
-    const int x = (bar.rcScrollBar.left + bar.rcScrollBar.right) / 2;
-    const int thumb = bar.rcScrollBar.top + (bar.xyThumbTop + bar.xyThumbBottom) / 2;
-    const int track = bar.rcScrollBar.bottom - bar.rcScrollBar.top - 2 * bar.dxyLineButton;
-    MouseTo(x, thumb);
-    MouseTo(x, thumb, MOUSEEVENTF_LEFTDOWN);
-    for (int step = 1; step <= 10; ++step) {
-        MouseTo(x, thumb + track * 4 / 10 * step / 10);
-    }
-    MouseTo(x, thumb + track * 4 / 10, MOUSEEVENTF_LEFTUP);
+    DragTheThumb(box, 0.4);
     ASSERT_TRUE(PumpUntil([&] { return firstNumber() > kLines / 4; }, 10000))
         << "the first row shows line " << firstNumber();
     PumpUntilQuiet();
