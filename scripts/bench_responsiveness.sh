@@ -11,8 +11,10 @@
 #  - the finished Log text shown: for each case one dropped scenario file makes the stand-in
 #    write a large output (many lines, tabbed lines, one long line), and from Run until the
 #    box shows the finished Log text the longest time the window did not answer a WM_NULL,
-#    then the program's peak memory read from outside, each against its goal. A case is
-#    given up after DISPLAY_LIMIT_S seconds (default 360) and the program killed.
+#    then the program's peak memory read from outside, each against its goal, what stays
+#    once it shows, the longest time it did not answer when a click into the box and Ctrl+End
+#    took it to the text's end, and the peak while another process reads the text back. A
+#    case is given up after DISPLAY_LIMIT_S seconds (default 360) and the program killed.
 # NVX_BENCH_PROGRAM=path names another NvxShell.exe to measure (an earlier build, say).
 #   scripts/bench_responsiveness.sh [FILES [MB]]     (defaults: 4 files, 50 MB)
 #   scripts/bench_responsiveness.sh display [CASE...]  only the display cases (all by default:
@@ -20,10 +22,12 @@
 #                                                    lines-300m line-100k line-300k line-5m
 #                                                    solid-300k flags-58-64k flags-198-16k
 #                                                    flags-198-64k tabs98-64k a-tab-2k-60k
-#                                                    tabs2046-line-8k columns5-180-60k)
+#                                                    tabs2046-line-8k columns5-180-60k
+#                                                    mixed-6m)
 # (the line-* cases are a hex dump's blank-separated bytes, solid-300k a line without blanks;
 # the flags-*, tabs*, a-tab-* and columns5-* cases are tables with tabs: 58- and 198-byte lines
-# of 0/1 flags, 98 tabs a line, "a<TAB>" in 2 KB lines, 2046 tabs in one line, 5-digit columns)
+# of 0/1 flags, 98 tabs a line, "a<TAB>" in 2 KB lines, 2046 tabs in one line, 5-digit columns;
+# mixed-6m is lines, a long line and a table in one output)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${NVX_BUILD_DIR:-$root/build}
@@ -139,9 +143,12 @@ tab_case tabs98-64k "$(repeated '\t' 98)x\r\n" 65536
 tab_case a-tab-2k-60k "$(repeated 'a\t' 1023)\r\n" 61440
 tab_case tabs2046-line-8k "$(repeated 'abc\t' 2046)" 8184
 tab_case columns5-180-60k "$(repeated '12345\t' 29)6789\r\n" 61440
+# Mixed: 5 MB of lines, a 300 KB hex dump line, then a table of flags.
+case_scenario[mixed-6m]="fill $((5 * 1048576)) 65536"$'\r\n'"repeat 102400 A7 "$'\r\n''out \r\n'$'\r\n'"${case_scenario[flags-58-64k]}"
+case_bytes[mixed-6m]=$((5 * 1048576 + 102400 * 3 + 2 + ${case_bytes[flags-58-64k]}))
 all_display_cases=(tabbed-880k lines-20m lines-100m lines-200m lines-300m line-100k line-300k line-5m
   solid-300k flags-58-64k flags-198-16k flags-198-64k tabs98-64k a-tab-2k-60k tabs2046-line-8k
-  columns5-180-60k)
+  columns5-180-60k mixed-6m)
 [ "${#display_cases[@]}" -gt 0 ] || display_cases=("${all_display_cases[@]}")
 display_lines=()
 
@@ -194,12 +201,23 @@ display_case() {
   frozen=$(figure display "still frozen after")
   longest=$(figure display "counting held-back sends" | sed -E 's/.*max ([0-9.]+) ms.*/\1/')
   memory=$(figure display "peak memory")
-  local bytes=${case_bytes[$name]} read_back= shown_now= read_peak=
+  local bytes=${case_bytes[$name]} read_back= shown_now= read_peak= to_end=
   if [ "$status" -eq 0 ]; then
     # What stays once the Log text shows.
     if wine "$bin/round_trip_probe.exe" "$caption" for 10 >"$work/shown-memory.out" 2>/dev/null; then
       shown_now=$(figure shown-memory "memory now" | working_set_of)
     fi
+    # Then to the text's end as a user goes there: a click into the box, Ctrl+End.
+    wine "$bin/round_trip_probe.exe" "$caption" for 3000 >"$work/to-end.out" 2>/dev/null &
+    local to_end_probe=$!
+    sleep 0.5
+    local box
+    box=$(driver control-rect "$ID_OUTPUT") || fail "the box's place could not be read"
+    read -r box_left box_top box_right box_bottom <<<"$box"
+    xdotool mousemove $(((box_left + box_right) / 2)) $(((box_top + box_bottom) / 2)) click 1
+    xdotool key ctrl+End
+    wait "$to_end_probe" || true
+    to_end=$(figure to-end "counting held-back sends" | sed -E 's/.*max ([0-9.]+) ms.*/\1/')
     # The Log text as the box gives it back, for its size (and to see that it is whole), and
     # what answering another process takes the program (Wine's reply holds it in UTF-16).
     local exit_clicked
@@ -256,9 +274,9 @@ display_case() {
   else
     verdict_memory="$memory"
   fi
-  display_lines+=("$(printf '%-12s output %s bytes, read back %s; longest not answering from Run to the Log text shown: %s (goal <= %s ms); peak %s; Run to shown %.1f s; %s' \
-    "$name" "$bytes" "${read_back:-not}" "$verdict_stall" "$goal_stall_ms" "$verdict_memory" \
-    "$seconds" "$exit_note")")
+  display_lines+=("$(printf '%-12s output %s bytes, read back %s; longest not answering from Run to the Log text shown: %s (goal <= %s ms), then at Ctrl+End: %s ms; peak %s; Run to shown %.1f s; %s' \
+    "$name" "$bytes" "${read_back:-not}" "$verdict_stall" "$goal_stall_ms" "${to_end:-no figure,}" \
+    "$verdict_memory" "$seconds" "$exit_note")")
   echo "${display_lines[-1]}"
 }
 
