@@ -201,7 +201,7 @@ display_case() {
   frozen=$(figure display "still frozen after")
   longest=$(figure display "counting held-back sends" | sed -E 's/.*max ([0-9.]+) ms.*/\1/')
   memory=$(figure display "peak memory")
-  local bytes=${case_bytes[$name]} read_back= shown_now= read_peak= to_end=
+  local bytes=${case_bytes[$name]} read_back='' shown_now='' read_peak='' to_end=''
   if [ "$status" -eq 0 ]; then
     # What stays once the Log text shows.
     if wine "$bin/round_trip_probe.exe" "$caption" for 10 >"$work/shown-memory.out" 2>/dev/null; then
@@ -211,7 +211,7 @@ display_case() {
     wine "$bin/round_trip_probe.exe" "$caption" for 3000 >"$work/to-end.out" 2>/dev/null &
     local to_end_probe=$!
     sleep 0.5
-    local box
+    local box box_left box_top box_right box_bottom
     box=$(driver control-rect "$ID_OUTPUT") || fail "the box's place could not be read"
     read -r box_left box_top box_right box_bottom <<<"$box"
     xdotool mousemove $(((box_left + box_right) / 2)) $(((box_top + box_bottom) / 2)) click 1
