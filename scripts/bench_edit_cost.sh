@@ -3,8 +3,9 @@
 # Wine prefix and a virtual display): what one SetWindowTextA costs the output box's EDIT
 # control for each shape of text, one line a measurement. Prints figures; passes or fails
 # nothing.
-#   scripts/bench_edit_cost.sh [SCALE]   SCALE multiplies the text sizes (default 1; 0.25 is
-#                                        quick, 2 shows the growth)
+#   scripts/bench_edit_cost.sh [SCALE] [tables]   SCALE multiplies the text sizes (default 1;
+#                                                 0.25 is quick, 2 shows the growth); tables
+#                                                 measures only tables of tabs
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${NVX_BUILD_DIR:-$root/build}
@@ -12,12 +13,15 @@ build=${NVX_BUILD_DIR:-$root/build}
 source "$root/scripts/steps.sh"
 
 usage() {
-  echo "usage: scripts/bench_edit_cost.sh [SCALE]  (SCALE multiplies the text sizes; default 1)" >&2
+  echo "usage: scripts/bench_edit_cost.sh [SCALE] [tables]  (SCALE multiplies the text sizes;" \
+    "default 1; tables: only the tables of tabs)" >&2
 }
 case ${1:-} in -h | --help | -\?) usage; exit 0 ;; esac
 scale=${1:-1}
-if (($# > 1)) || ! [[ $scale =~ ^([0-9]+\.?[0-9]*|\.[0-9]+)$ ]] || [[ $scale =~ ^[0.]+$ ]]; then
-  echo "bench_edit_cost.sh: SCALE is a number above 0, not '$*'" >&2
+only=${2:-}
+if (($# > 2)) || ! [[ $scale =~ ^([0-9]+\.?[0-9]*|\.[0-9]+)$ ]] || [[ $scale =~ ^[0.]+$ ]] ||
+  [[ -n $only && $only != tables ]]; then
+  echo "bench_edit_cost.sh: SCALE is a number above 0, then only 'tables' may follow, not '$*'" >&2
   usage
   exit 2
 fi
@@ -29,8 +33,8 @@ trap wine_env_stop EXIT
 wine_env_start "$build" bench
 
 echo "bench: $(nproc) cores on this machine"
-step_begin "bench: edit_cost.exe $scale"
+step_begin "bench: edit_cost.exe $scale${only:+ $only}"
 status=0
-wine "$build/bin/edit_cost.exe" "$scale" || status=$?
+wine "$build/bin/edit_cost.exe" "$scale" ${only:+"$only"} || status=$?
 step_end "exit status $status"
 exit $status

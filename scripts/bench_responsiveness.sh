@@ -11,14 +11,23 @@
 #  - the finished Log text shown: for each case one dropped scenario file makes the stand-in
 #    write a large output (many lines, tabbed lines, one long line), and from Run until the
 #    box shows the finished Log text the longest time the window did not answer a WM_NULL,
-#    then the program's peak memory read from outside, each against its goal. A case is
-#    given up after DISPLAY_LIMIT_S seconds (default 360) and the program killed.
+#    then the program's peak memory read from outside, each against its goal, what stays
+#    once it shows, the longest time it did not answer when a click into the box and Ctrl+End
+#    took it to the text's end, and the peak while another process reads the text back. A
+#    case is given up after DISPLAY_LIMIT_S seconds (default 360) and the program killed.
 # NVX_BENCH_PROGRAM=path names another NvxShell.exe to measure (an earlier build, say).
 #   scripts/bench_responsiveness.sh [FILES [MB]]     (defaults: 4 files, 50 MB)
 #   scripts/bench_responsiveness.sh display [CASE...]  only the display cases (all by default:
-#                                                    tabbed-880k lines-20m lines-200m lines-300m
-#                                                    line-100k line-300k line-5m solid-300k)
-# (the line-* cases are a hex dump's blank-separated bytes, solid-300k a line without blanks)
+#                                                    tabbed-880k lines-20m lines-100m lines-200m
+#                                                    lines-300m line-100k line-300k line-5m
+#                                                    solid-300k flags-58-64k flags-198-16k
+#                                                    flags-198-64k tabs98-64k a-tab-2k-60k
+#                                                    tabs2046-line-8k columns5-180-60k
+#                                                    mixed-6m)
+# (the line-* cases are a hex dump's blank-separated bytes, solid-300k a line without blanks;
+# the flags-*, tabs*, a-tab-* and columns5-* cases are tables with tabs: 58- and 198-byte lines
+# of 0/1 flags, 98 tabs a line, "a<TAB>" in 2 KB lines, 2046 tabs in one line, 5-digit columns;
+# mixed-6m is lines, a long line and a table in one output)
 # Each long step prints a line as it begins and as it ends.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -51,6 +60,7 @@ fi
 display_limit_s=${DISPLAY_LIMIT_S:-360}
 goal_stall_ms=1000
 goal_memory_ratio=3
+goal_stays_ratio=2
 memory_judged_from=$((10 * 1048576))
 starts=10
 idle_ms=5000
@@ -111,6 +121,7 @@ figure() { tr -d '\r' <"$work/$1.out" | sed -n "s/^$2: //p"; }
 declare -A case_scenario=(
   [tabbed-880k]=$'repeat 20000 Format\\t: MPEG-4\\tProfile\\t: Base\\tSize\\t: 12 KB\\r\\n'
   [lines-20m]="fill $((20 * 1048576)) 65536"
+  [lines-100m]="fill $((100 * 1048576)) 65536"
   [lines-200m]="fill $((200 * 1048576)) 65536"
   [lines-300m]="fill $((300 * 1048576)) 65536"
   [line-100k]='repeat 34133 A7 '
@@ -120,13 +131,55 @@ declare -A case_scenario=(
 )
 # What the analyzer writes in each case; the Log text adds about 250 bytes.
 declare -A case_bytes=(
-  [tabbed-880k]=$((20000 * 45)) [lines-20m]=$((20 * 1048576)) [lines-200m]=$((200 * 1048576))
+  [tabbed-880k]=$((20000 * 45)) [lines-20m]=$((20 * 1048576)) [lines-100m]=$((100 * 1048576))
+  [lines-200m]=$((200 * 1048576))
   [lines-300m]=$((300 * 1048576)) [line-100k]=$((34133 * 3)) [line-300k]=$((102400 * 3))
   [line-5m]=$((1747626 * 3)) [solid-300k]=$((19200 * 16))
 )
-all_display_cases=(tabbed-880k lines-20m lines-200m lines-300m line-100k line-300k line-5m solid-300k)
+# Tables with tabs, which the edit control lays out far more slowly than plain lines: NAME,
+# the line (with the stand-in's escapes \t, \r and \n, one byte each) repeated for about
+# so many bytes.
+tab_case() {
+  local name=$1 line=$2 bytes=$3
+  local line_bytes=$((${#line} - $(grep -o '\\[trn]' <<<"$line" | wc -l)))
+  local count=$(((bytes + line_bytes - 1) / line_bytes))
+  case_scenario[$name]="repeat $count $line"
+  case_bytes[$name]=$((count * line_bytes))
+}
+repeated() {
+  local piece=$1 times=$2 text=
+  for _ in $(seq 1 "$times"); do text+=$piece; done
+  printf '%s' "$text"
+}
+tab_case flags-58-64k "$(repeated '0\t1\t' 14)\r\n" 65536
+tab_case flags-198-16k "$(repeated '0\t1\t' 49)\r\n" 16384
+tab_case flags-198-64k "$(repeated '0\t1\t' 49)\r\n" 65536
+tab_case tabs98-64k "$(repeated '\t' 98)x\r\n" 65536
+tab_case a-tab-2k-60k "$(repeated 'a\t' 1023)\r\n" 61440
+tab_case tabs2046-line-8k "$(repeated 'abc\t' 2046)" 8184
+tab_case columns5-180-60k "$(repeated '12345\t' 29)6789\r\n" 61440
+# Mixed: 5 MB of lines, a 300 KB hex dump line, then a table of flags.
+case_scenario[mixed-6m]="fill $((5 * 1048576)) 65536"$'\r\n'"repeat 102400 A7 "$'\r\n''out \r\n'$'\r\n'"${case_scenario[flags-58-64k]}"
+case_bytes[mixed-6m]=$((5 * 1048576 + 102400 * 3 + 2 + ${case_bytes[flags-58-64k]}))
+all_display_cases=(tabbed-880k lines-20m lines-100m lines-200m lines-300m line-100k line-300k line-5m
+  solid-300k flags-58-64k flags-198-16k flags-198-64k tabs98-64k a-tab-2k-60k tabs2046-line-8k
+  columns5-180-60k mixed-6m)
 [ "${#display_cases[@]}" -gt 0 ] || display_cases=("${all_display_cases[@]}")
 display_lines=()
+
+working_set_of() { sed -E 's/.*working set ([0-9.]+) MB.*/\1/'; }
+# (MB - IDLE_MB) as a multiple of BYTES.
+times_output() { echo "scale=2; ($1 - $2) * 1048576 / $3" | bc; }
+judged() { [ "$(echo "$1 <= $2" | bc)" -eq 1 ] && echo met || echo missed; }
+# The longest time the window did not answer over the display cases, and where.
+longest_stall=0
+longest_stall_case=
+longest_stall_line() {
+  local figure=$longest_stall
+  [ "$figure" = frozen ] || figure="$figure ms"
+  echo "longest not answering over the display cases: $figure (${longest_stall_case:-none})" \
+    "(goal <= $goal_stall_ms ms: $([ "$longest_stall" != frozen ] && judged "$longest_stall" "$goal_stall_ms" || echo missed))"
+}
 
 # Runs one display case in a fresh program and adds its line to display_lines.
 display_case() {
@@ -166,12 +219,31 @@ display_case() {
   frozen=$(figure display "still frozen after")
   longest=$(figure display "counting held-back sends" | sed -E 's/.*max ([0-9.]+) ms.*/\1/')
   memory=$(figure display "peak memory")
-  local bytes=${case_bytes[$name]} read_back=
+  local bytes=${case_bytes[$name]} read_back='' shown_now='' read_peak='' to_end=''
   if [ "$status" -eq 0 ]; then
-    # The Log text as the box gives it back, for its size (and to see that it is whole).
+    # What stays once the Log text shows.
+    if wine "$bin/round_trip_probe.exe" "$caption" for 10 >"$work/shown-memory.out" 2>/dev/null; then
+      shown_now=$(figure shown-memory "memory now" | working_set_of)
+    fi
+    # Then to the text's end as a user goes there: a click into the box, Ctrl+End.
+    wine "$bin/round_trip_probe.exe" "$caption" for 3000 >"$work/to-end.out" 2>/dev/null &
+    local to_end_probe=$!
+    sleep 0.5
+    local box box_left box_top box_right box_bottom
+    box=$(driver control-rect "$ID_OUTPUT") || fail "the box's place could not be read"
+    read -r box_left box_top box_right box_bottom <<<"$box"
+    xdotool mousemove $(((box_left + box_right) / 2)) $(((box_top + box_bottom) / 2)) click 1
+    xdotool key ctrl+End
+    wait "$to_end_probe" || true
+    to_end=$(figure to-end "counting held-back sends" | sed -E 's/.*max ([0-9.]+) ms.*/\1/')
+    # The Log text as the box gives it back, for its size (and to see that it is whole), and
+    # what answering another process takes the program (Wine's reply holds it in UTF-16).
     local exit_clicked
     driver text-to-file "$ID_OUTPUT" "$(windows_path "$work/display.log")" >/dev/null 2>&1 || true
     read_back=$(wc -c <"$work/display.log" 2>/dev/null || echo 0)
+    if wine "$bin/round_trip_probe.exe" "$caption" for 10 >"$work/read-memory.out" 2>/dev/null; then
+      read_peak=$(figure read-memory "peak memory" | working_set_of)
+    fi
     exit_clicked=$(date +%s.%N)
     if driver click "$ID_EXIT" wait-gone 60000 >/dev/null 2>&1; then
       wait "$shell_pid" 2>/dev/null || true
@@ -184,32 +256,45 @@ display_case() {
     exit_note="killed"
   fi
   kill_shell
-  local working idle ratio growth verdict_stall verdict_memory
-  working=$(sed -E 's/.*working set ([0-9.]+) MB.*/\1/' <<<"$memory")
-  idle=$(figure idle-memory "peak memory" | sed -E 's/.*working set ([0-9.]+) MB.*/\1/')
+  local working idle verdict_stall verdict_memory
+  working=$(working_set_of <<<"$memory")
+  idle=$(figure idle-memory "peak memory" | working_set_of)
   if [ -n "$frozen" ]; then
     verdict_stall="still frozen after $frozen (missed)"
+    longest_stall="frozen"
+    longest_stall_case=$name
   elif [ -z "$longest" ]; then
     verdict_stall="no figure (probe: $(tail -n1 "$work/display.err"))"
   else
-    verdict_stall="$longest ms ($([ "$(echo "$longest <= $goal_stall_ms" | bc)" -eq 1 ] && echo met || echo missed))"
+    verdict_stall="$longest ms ($(judged "$longest" "$goal_stall_ms"))"
+    if [ "$longest_stall" != frozen ] && [ "$(echo "$longest > $longest_stall" | bc)" -eq 1 ]; then
+      longest_stall=$longest
+      longest_stall_case=$name
+    fi
   fi
   # Judged on the larger figure, the working set, and on what the batch added to it.
   if [[ $working =~ ^[0-9.]+$ ]] && [[ $idle =~ ^[0-9.]+$ ]]; then
-    ratio=$(echo "scale=2; $working * 1048576 / $bytes" | bc)
-    growth=$(echo "scale=2; ($working - $idle) * 1048576 / $bytes" | bc)
-    verdict_memory="$memory, idle $idle MB: $ratio x the output, growth $growth x"
+    local growth stays
+    growth=$(times_output "$working" "$idle" "$bytes")
+    verdict_memory="$memory, idle $idle MB: $(times_output "$working" 0 "$bytes") x the output, growth $growth x"
+    if [[ $shown_now =~ ^[0-9.]+$ ]]; then
+      stays=$(times_output "$shown_now" "$idle" "$bytes")
+    fi
     if [ "$bytes" -lt "$memory_judged_from" ]; then
       verdict_memory+=" (not judged below 10 MB: a few MB of the program's own dominate)"
+      [ -z "${stays:-}" ] || verdict_memory+="; stays $shown_now MB"
     else
-      verdict_memory+=" ($([ "$(echo "$growth <= $goal_memory_ratio" | bc)" -eq 1 ] && echo met || echo missed))"
+      verdict_memory+=" (goal <= $goal_memory_ratio x: $(judged "$growth" "$goal_memory_ratio")); stays $shown_now MB, growth ${stays:-?} x (goal <= $goal_stays_ratio x: $(judged "${stays:-999}" "$goal_stays_ratio"))"
+      if [[ $read_peak =~ ^[0-9.]+$ ]]; then
+        verdict_memory+="; with the read-back by another process peak $read_peak MB, growth $(times_output "$read_peak" "$idle" "$bytes") x"
+      fi
     fi
   else
     verdict_memory="$memory"
   fi
-  display_lines+=("$(printf '%-12s output %s bytes, read back %s; longest not answering from Run to the Log text shown: %s (goal <= %s ms); peak %s (goal <= %s x); Run to shown %.1f s; %s' \
-    "$name" "$bytes" "${read_back:-not}" "$verdict_stall" "$goal_stall_ms" "$verdict_memory" "$goal_memory_ratio" \
-    "$seconds" "$exit_note")")
+  display_lines+=("$(printf '%-12s output %s bytes, read back %s; longest not answering from Run to the Log text shown: %s (goal <= %s ms), then at Ctrl+End: %s ms; peak %s; Run to shown %.1f s; %s' \
+    "$name" "$bytes" "${read_back:-not}" "$verdict_stall" "$goal_stall_ms" "${to_end:-no figure,}" \
+    "$verdict_memory" "$seconds" "$exit_note")")
   step_end
   echo "${display_lines[-1]}"
 }
@@ -221,6 +306,7 @@ if [ -n "$only_display" ]; then
   echo
   echo "machine: $(nproc) cores"
   printf '%s\n' "${display_lines[@]}"
+  longest_stall_line
   exit 0
 fi
 
@@ -290,6 +376,7 @@ echo "longest wait after the last progress text, the window thread putting the f
 printf 'from Run to the finished Log text shown: %.1f s\n' "$batch_seconds"
 echo "the finished Log text shown, per case:"
 printf '  %s\n' "${display_lines[@]}"
+longest_stall_line
 echo "start to window shown (median of $starts): NvxShell ${startup[0]} ms," \
   "minimal dialog with the same manifest ${startup[3]} ms, ratio $ratio" \
   "(ranges ${startup[1]}-${startup[2]} ms and ${startup[4]}-${startup[5]} ms)"

@@ -69,6 +69,7 @@ bench_responsiveness.sh|4 50 7|2|FILES and MB are whole numbers from 1
 bench_responsiveness.sh|--help|0|
 bench_edit_cost.sh|big|2|SCALE is a number above 0
 bench_edit_cost.sh|0|2|SCALE is a number above 0
+bench_edit_cost.sh|1 nosuch|2|SCALE is a number above 0
 bench_edit_cost.sh|--help|0|
 CASES
 

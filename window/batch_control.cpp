@@ -12,6 +12,7 @@
 #include "runs/unique_handle.h"
 #include "runs/window_text.h"
 #include "window/keyboard_focus.h"
+#include "window/output_view.h"
 
 namespace {
 
@@ -29,6 +30,9 @@ LRESULT OnRunClicked(HWND window, UINT, WPARAM, LPARAM) {
     // what the worker now owns, nor start a second worker.
     if (BatchIsRunning()) {
         return 0;
+    }
+    if (FileList.empty()) {
+        KeepOwnOutputText(GetDlgItem(window, IDC_OUTPUT));  // it keeps showing what it shows
     }
     LogText.clear();
     OptionList = SplitOptions(WindowText(GetDlgItem(window, IDC_OPTIONS)));
@@ -53,7 +57,8 @@ void OnPollTimer(HWND window) {
     }
     KillTimer(window, ID_TIMER_POLL);
     pollTimerSet = false;
-    ShowInOutputBox(window, LogText);
+    // In place: a copy would double what a large Log text takes.
+    ShowOutputTextInPlace(GetDlgItem(window, IDC_OUTPUT), LogText);
     WorkerHandle.Close();
 }
 

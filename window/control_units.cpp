@@ -7,6 +7,23 @@ bool CodePageIsSingleByte(UINT codePage) {
     return GetCPInfo(codePage, &info) && info.MaxCharSize == 1;
 }
 
+CharacterStarts CharacterStartsOf(UINT codePage) {
+    if (codePage == CP_UTF8 || (codePage == CP_ACP && GetACP() == CP_UTF8)) {
+        return CharacterStarts::Utf8();
+    }
+    CPINFO info = {};
+    if (!GetCPInfo(codePage, &info) || info.MaxCharSize != 2) {
+        return CharacterStarts::SingleByte();
+    }
+    std::array<bool, 256> lead = {};
+    for (int range = 0; range + 1 < MAX_LEADBYTES && info.LeadByte[range] != 0; range += 2) {
+        for (int byte = info.LeadByte[range]; byte <= info.LeadByte[range + 1]; ++byte) {
+            lead[static_cast<size_t>(byte)] = true;
+        }
+    }
+    return CharacterStarts::DoubleByte(lead);
+}
+
 size_t UnitsOfBytes(const std::string& text, size_t bytes, UINT codePage) {
     bytes = std::min(bytes, text.size());
     if (bytes == 0 || CodePageIsSingleByte(codePage)) {

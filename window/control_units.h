@@ -5,8 +5,13 @@
 
 #include <string>
 
+#include "window/output_pages.h"
+
 // Whether every character of the code page is one byte, so that units and bytes agree.
 bool CodePageIsSingleByte(UINT codePage);
+// Which bytes begin characters in the code page: one that an ANSI code page can be (single-byte,
+// double-byte or UTF-8).
+CharacterStarts CharacterStartsOf(UINT codePage);
 // The units that the first `bytes` bytes of `text` make in the code page.
 size_t UnitsOfBytes(const std::string& text, size_t bytes, UINT codePage);
 // The longest prefix of `text`, in bytes, that makes no more than `units` units: it ends

@@ -13,10 +13,10 @@
 // probed; with "between" also the figures (held-back sends counted) of the sends answered
 // while the control still showed a text other than END's, and the longest wait after those,
 // which holds the showing of END's text. Last, whatever happened, the peak working set and
-// the peak private bytes of the window's process, read from outside. Exit code 0; 1 when the
-// window went away, did not show the texts in time or did not answer; 2 wrong usage; 3 no
-// window with that caption. A window that does not answer within the time left of MS is
-// reported as still frozen after that time, not waited for.
+// the peak private bytes of the window's process, and the same now, read from outside. Exit code 0;
+// 1 when the window went away, did not show the texts in time or did not answer; 2 wrong usage; 3
+// no window with that caption. A window that does not answer within the time left of MS is reported
+// as still frozen after that time, not waited for.
 #include <windows.h>
 #include <mmsystem.h>
 #include <psapi.h>
@@ -237,10 +237,14 @@ void ReportPeakMemory(HWND window) {
     counters.cb = sizeof counters;
     if (!process || !GetProcessMemoryInfo(process, &counters, sizeof counters)) {
         std::printf("peak memory: unknown\n");
+        std::printf("memory now: unknown\n");
     } else {
         std::printf("peak memory: working set %.1f MB, private bytes %.1f MB\n",
                     static_cast<double>(counters.PeakWorkingSetSize) / 1048576.0,
                     static_cast<double>(counters.PeakPagefileUsage) / 1048576.0);
+        std::printf("memory now: working set %.1f MB, private bytes %.1f MB\n",
+                    static_cast<double>(counters.WorkingSetSize) / 1048576.0,
+                    static_cast<double>(counters.PagefileUsage) / 1048576.0);
     }
     if (process) {
         CloseHandle(process);

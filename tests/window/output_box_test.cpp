@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -87,6 +88,59 @@ void MouseTo(int x, int y, DWORD buttons = 0) {
     SendInput(1, &input, sizeof input);
 }
 
+// A real drag of the box's scroll bar thumb: down on it, `share` of the track down in steps,
+// release.
+void DragTheThumb(HWND box, double share) {
+    SCROLLBARINFO bar = {};
+    bar.cbSize = sizeof bar;
+    ASSERT_TRUE(GetScrollBarInfo(box, OBJID_VSCROLL, &bar));
+    const int x = (bar.rcScrollBar.left + bar.rcScrollBar.right) / 2;
+    const int thumb = bar.rcScrollBar.top + (bar.xyThumbTop + bar.xyThumbBottom) / 2;
+    const int track = bar.rcScrollBar.bottom - bar.rcScrollBar.top - 2 * bar.dxyLineButton;
+    const int distance = static_cast<int>(track * share);
+    MouseTo(x, thumb);
+    MouseTo(x, thumb, MOUSEEVENTF_LEFTDOWN);
+    for (int step = 1; step <= 10; ++step) {
+        MouseTo(x, thumb + distance * step / 10);
+    }
+    MouseTo(x, thumb + distance, MOUSEEVENTF_LEFTUP);
+}
+
+// Real keys as the keyboard makes them: the modifiers held down around `times` presses of
+// `key` (the navigation keys are extended keys there).
+void PressKeys(WORD key, const std::vector<WORD>& modifiers = {}, int times = 1) {
+    std::vector<INPUT> inputs;
+    const auto push = [&](WORD virtualKey, bool up) {
+        INPUT input = {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = virtualKey;
+        const bool extended = (virtualKey >= VK_PRIOR && virtualKey <= VK_DOWN);
+        input.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0) | (extended ? KEYEVENTF_EXTENDEDKEY : 0);
+        inputs.push_back(input);
+    };
+    for (WORD modifier : modifiers) {
+        push(modifier, false);
+    }
+    for (int i = 0; i < times; ++i) {
+        push(key, false);
+        push(key, true);
+    }
+    for (auto modifier = std::rbegin(modifiers); modifier != std::rend(modifiers); ++modifier) {
+        push(*modifier, true);
+    }
+    ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)),
+              inputs.size());
+}
+
+// Where each line of the text starts, and past the last one the text's end.
+std::vector<size_t> LineStarts(const std::string& text) {
+    std::vector<size_t> starts = {0};
+    for (size_t lf = text.find('\n'); lf != std::string::npos; lf = text.find('\n', lf + 1)) {
+        starts.push_back(lf + 1);
+    }
+    return starts;
+}
+
 // The numbered output of the paging tests: "line 00001 of the numbered output" and on.
 std::vector<std::string> NumberedScenario(int lines, std::string& output) {
     std::vector<std::string> scenario;
@@ -105,6 +159,38 @@ int NumberOf(const std::string& row) {
 
 class OutputBox : public MainWindowTest {
   protected:
+    // Handles messages until none has come for a while: what real input sets off is done. The
+    // caret's blinking comes less often than that.
+    void PumpUntilQuiet() {
+        const DWORD start = GetTickCount();
+        do {
+            Pump();
+        } while (MsgWaitForMultipleObjects(0, nullptr, FALSE, 300, QS_ALLINPUT) != WAIT_TIMEOUT &&
+                 GetTickCount() - start < 30000);
+    }
+
+    // The box in front with the keyboard focus, as after a click into it.
+    void FocusTheBox() {
+        SetForegroundWindow(Window());
+        SetFocus(Control(IDC_OUTPUT));
+        PumpUntilQuiet();
+    }
+
+    // The rows that show at once.
+    int VisibleRows() {
+        const HWND box = Control(IDC_OUTPUT);
+        RECT rect = {};
+        SendMessageA(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&rect));
+        HDC dc = GetDC(box);
+        HGDIOBJ previous =
+            SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(box, WM_GETFONT, 0, 0)));
+        TEXTMETRICA metrics = {};
+        GetTextMetricsA(dc, &metrics);
+        SelectObject(dc, previous);
+        ReleaseDC(box, dc);
+        return static_cast<int>(rect.bottom - rect.top) / static_cast<int>(metrics.tmHeight);
+    }
+
     // Runs the stand-in on the scenario and waits until the box shows the Log text.
     void RunScenario(const std::vector<std::string>& lines) {
         const std::string scenario = WriteScenario(folder_, "output.scn", lines);
@@ -293,19 +379,7 @@ TEST_F(OutputBox, DraggingTheThumbShowsThatShareOfTheWholeText) {
     SetForegroundWindow(Window());
     Pump();
 
-    SCROLLBARINFO bar = {};
-    bar.cbSize = sizeof bar;
-    ASSERT_TRUE(GetScrollBarInfo(box, OBJID_VSCROLL, &bar));
-    const int x = (bar.rcScrollBar.left + bar.rcScrollBar.right) / 2;
-    const int thumb = bar.rcScrollBar.top + (bar.xyThumbTop + bar.xyThumbBottom) / 2;
-    const int track = bar.rcScrollBar.bottom - bar.rcScrollBar.top - 2 * bar.dxyLineButton;
-    // Down on the thumb, three quarters of the track down in steps, release.
-    MouseTo(x, thumb);
-    MouseTo(x, thumb, MOUSEEVENTF_LEFTDOWN);
-    for (int step = 1; step <= 10; ++step) {
-        MouseTo(x, thumb + track * 3 / 4 * step / 10);
-    }
-    MouseTo(x, thumb + track * 3 / 4, MOUSEEVENTF_LEFTUP);
+    DragTheThumb(box, 0.75);
     const auto firstNumber = [&] {
         return NumberOf(Row(box, SendMessageA(box, EM_GETFIRSTVISIBLELINE, 0, 0)));
     };
@@ -362,4 +436,195 @@ TEST_F(OutputBox, ContextMenuSelectAllAndCopyTakeTheWholePagedText) {
               std::make_pair(DWORD{0}, static_cast<DWORD>(Text(IDC_OUTPUT).size())));
     pickFromMenu('C');  // Copy
     EXPECT_TRUE(ClipboardText(Window()) == Text(IDC_OUTPUT));
+}
+
+// The selection is the user's whatever pages the control holds: a Shift key moves the end that
+// moves, the other stays where the user put it, and Copy takes all of it. A Log text of
+// 1,000,000 bytes, lines that fit in a row each; real keys; the clipboard emptied before each
+// copy.
+TEST_F(OutputBox, ShiftKeysMoveOneEndOfTheWholeSelection) {
+    const std::string tail(43, '*');
+    RunScenario({"lines 16662 60", "out " + tail + "\\r\\n"});
+    const std::string text = Text(IDC_OUTPUT);
+    ASSERT_EQ(text.size(), 1000000u);
+    const HWND box = Control(IDC_OUTPUT);
+    ASSERT_TRUE(OutputViewIsPaged(box));
+    const std::vector<size_t> lines = LineStarts(text);  // its last line is empty, at the end
+    const size_t last = lines.size() - 1;
+    const size_t rows = static_cast<size_t>(VisibleRows());
+    ASSERT_GT(rows, 5u);
+    // A page down moves the caret by the rows that show, give or take one.
+    const size_t pagesDown = 60 * rows;
+
+    struct Step {
+        WORD key;
+        std::vector<WORD> modifiers;
+        int times;
+    };
+    const struct {
+        const char* keys;
+        std::vector<Step> steps;
+        size_t startLow, startHigh;  // where the selection may start, from to
+        size_t endLow, endHigh;      // and end
+    } cases[] = {
+        {"Ctrl+Home, Ctrl+Shift+End, Shift+Up",
+         {{VK_HOME, {VK_CONTROL}, 1}, {VK_END, {VK_CONTROL, VK_SHIFT}, 1}, {VK_UP, {VK_SHIFT}, 1}},
+         0,
+         0,
+         lines[last - 1],
+         lines[last - 1]},
+        {"Ctrl+Home, Shift+PgDn x 60",
+         {{VK_HOME, {VK_CONTROL}, 1}, {VK_NEXT, {VK_SHIFT}, 60}},
+         0,
+         0,
+         lines[pagesDown - 60],
+         lines[pagesDown + 60]},
+        {"Ctrl+End, Shift+PgUp x 60",
+         {{VK_END, {VK_CONTROL}, 1}, {VK_PRIOR, {VK_SHIFT}, 60}},
+         lines[last - pagesDown - 60],
+         lines[last - pagesDown + 60],
+         text.size(),
+         text.size()},
+        {"Ctrl+End, Ctrl+Shift+Home, Shift+Down",
+         {{VK_END, {VK_CONTROL}, 1},
+          {VK_HOME, {VK_CONTROL, VK_SHIFT}, 1},
+          {VK_DOWN, {VK_SHIFT}, 1}},
+         lines[1],
+         lines[1],
+         text.size(),
+         text.size()},
+    };
+    FocusTheBox();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        for (const Step& step : c.steps) {
+            PressKeys(step.key, step.modifiers, step.times);
+            PumpUntilQuiet();
+        }
+        const std::pair<DWORD, DWORD> selected = Selection(box);
+        EXPECT_GE(selected.first, c.startLow);
+        EXPECT_LE(selected.first, c.startHigh);
+        EXPECT_GE(selected.second, c.endLow);
+        EXPECT_LE(selected.second, c.endHigh);
+        EXPECT_TRUE(std::binary_search(lines.begin(), lines.end(), selected.first) &&
+                    std::binary_search(lines.begin(), lines.end(), selected.second))
+            << "[" << selected.first << ", " << selected.second << "] is not from row to row";
+
+        EmptyTheClipboard(Window());
+        PressKeys('C', {VK_CONTROL});
+        PumpUntilQuiet();
+        const std::string copied = ClipboardText(Window());
+        EXPECT_TRUE(copied == text.substr(selected.first, selected.second - selected.first))
+            << "copied " << copied.size() << " bytes of [" << selected.first << ", "
+            << selected.second << "]";
+        EXPECT_TRUE(Text(IDC_OUTPUT) == text);
+    }
+}
+
+// After a thumb drag the keys go on from what shows: page by page down from the rows that the
+// drag brought into view, not from where the caret was before.
+TEST_F(OutputBox, AfterAThumbDragPageDownGoesOnFromWhatShows) {
+    std::string output;
+    constexpr int kLines = 20000;
+    RunScenario(NumberedScenario(kLines, output));
+    const HWND box = Control(IDC_OUTPUT);
+    ASSERT_TRUE(OutputViewIsPaged(box));
+    FocusTheBox();
+    const auto firstNumber = [&] {
+        return NumberOf(Row(box, SendMessageA(box, EM_GETFIRSTVISIBLELINE, 0, 0)));
+    };
+    ASSERT_EQ(Selection(box), std::make_pair(DWORD{0}, DWORD{0}));
+
+    DragTheThumb(box, 0.4);
+    ASSERT_TRUE(PumpUntil([&] { return firstNumber() > kLines / 4; }, 10000))
+        << "the first row shows line " << firstNumber();
+    PumpUntilQuiet();
+    const int top = firstNumber();
+    const int rows = VisibleRows();
+
+    PressKeys(VK_NEXT, {}, 5);
+    PumpUntilQuiet();
+    // The caret five pages below the rows that showed, and the view with it.
+    const DWORD caret = Selection(box).second;
+    const std::string text = Text(IDC_OUTPUT);
+    const size_t caretLineEnd = text.find("\r\n", caret);
+    const size_t caretLineStart = text.rfind("\n", caret == 0 ? 0 : caret - 1);
+    ASSERT_NE(caretLineStart, std::string::npos);
+    const int caretLine =
+        NumberOf(text.substr(caretLineStart + 1, caretLineEnd - caretLineStart - 1));
+    EXPECT_GE(caretLine, top + 5 * rows - 5) << "the drag showed line " << top;
+    EXPECT_LE(caretLine, top + 5 * rows + 5) << "the drag showed line " << top;
+    EXPECT_GE(firstNumber(), top + 3 * rows) << "the drag showed line " << top;
+    EXPECT_LE(firstNumber(), caretLine);
+}
+
+// Whole characters at every page edge in a double-byte code page: in Shift-JIS, 'x' and then
+// 100,000 times U+884C (0x8D 0x73, whose second byte alone is an 's'), so that every character
+// starts at an odd offset. Every row of the control holds whole characters only, at the start,
+// in the middle and at the end of the line, and the text and a copy across page edges are
+// exact. It needs the ANSI code page 932: CTest runs it with LC_ALL=ja_JP.UTF-8, from which
+// Wine takes that code page.
+class OutputBoxInShiftJis : public OutputBox {};
+
+TEST_F(OutputBoxInShiftJis, EveryRowHoldsWholeCharacters) {
+    if (GetACP() != 932) {
+        GTEST_SKIP() << "the ANSI code page is " << GetACP() << ", not 932";
+    }
+    RunScenario({"out x", "repeat 100000 \\x8D\\x73"});
+    std::string line = "x";
+    for (int i = 0; i < 100000; ++i) {
+        line += "\x8D\x73";
+    }
+    const std::string expected = LogOfOneRun(line);
+    const HWND box = Control(IDC_OUTPUT);
+    ASSERT_TRUE(OutputViewIsPaged(box));
+    ASSERT_TRUE(Text(IDC_OUTPUT) == expected);
+
+    // Each row of the line (a row of 'x' and the character's two bytes only): its 'x' first,
+    // if any, then whole characters.
+    const auto rowsAreWhole = [&](const std::string& where) {
+        const LRESULT rows = SendMessageA(box, EM_GETLINECOUNT, 0, 0);
+        int rowsOfTheLine = 0;
+        for (LRESULT row = 0; row < rows; ++row) {
+            const std::string text = Row(box, row);
+            if (text.empty() || text.find_first_not_of("x\x8D\x73") != std::string::npos) {
+                continue;  // the header, the trailer, an empty row
+            }
+            ++rowsOfTheLine;
+            const size_t from = text[0] == 'x' ? 1 : 0;
+            bool whole = (text.size() - from) % 2 == 0;
+            for (size_t at = from; whole && at < text.size(); at += 2) {
+                whole = text.compare(at, 2, "\x8D\x73") == 0;
+            }
+            EXPECT_TRUE(whole) << where << ", row " << row << " of " << rows << ": "
+                               << text.substr(0, 16) << "...";
+        }
+        EXPECT_GT(rowsOfTheLine, 20) << where;
+    };
+    // Page by page down the line, the pages that the control holds moving along.
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    int pages = 0;
+    for (; pages < 1000; ++pages) {
+        if (pages % 25 == 0) {
+            rowsAreWhole("after " + std::to_string(pages) + " pages down");
+        }
+        GetScrollInfo(box, SB_VERT, &info);
+        if (info.nPos + static_cast<int>(info.nPage) >= info.nMax) {
+            break;
+        }
+        SendMessageA(box, WM_VSCROLL, SB_PAGEDOWN, 0);
+    }
+    EXPECT_GT(pages, 50);
+    SendMessageA(box, WM_VSCROLL, SB_BOTTOM, 0);
+    rowsAreWhole("at the end");
+
+    // A selection across many pages, from a character's second half to the middle of another.
+    const size_t lineStart = expected.find('x');
+    SendMessageA(box, EM_SETSEL, static_cast<WPARAM>(lineStart + 1),
+                 static_cast<LPARAM>(lineStart + 150001));
+    EmptyTheClipboard(Window());
+    SendMessageA(box, WM_COPY, 0, 0);
+    EXPECT_TRUE(ClipboardText(Window()) == expected.substr(lineStart + 1, 150000));
 }

@@ -24,55 +24,106 @@ std::string Repeat(const std::string& piece, size_t times) {
 TEST(OutputPages, StartAfterALineEndOrInsideALongLineAtAWholeCharacter) {
     const std::string lines = Repeat("0123456789abcdefghi\r\n", 20);  // 21 bytes a line
     const std::string longLine = std::string(300, 'x');
-    std::string crlfAtCut = std::string(63, 'y') + "\r\n" + std::string(200, 'z');
-    std::string foreign = std::string(62, 'a') + "\x81\x40\xFF\xFF" + std::string(100, 'b');
+    const std::string crlfAtCut = std::string(63, 'y') + "\r\n" + std::string(200, 'z');
+    // In Shift-JIS 0x8D 0x73 is one character, and its second byte is an 's' on its own.
+    const std::string shiftJis = "x" + Repeat("\x8D\x73", 200);
+    const std::string utf8 = Repeat("\xE2\x82\xAC", 100);  // U+20AC, three bytes each
+    const CharacterStarts single = CharacterStarts::SingleByte();
+    const CharacterStarts cp932 = CharacterStartsOf(932);
+    const CharacterStarts utf8Starts = CharacterStarts::Utf8();
     const struct {
         const char* what;
         std::string text;
+        const CharacterStarts& characters;
         size_t page;
         size_t start;
     } cases[] = {
-        {"page 0", lines, 0, 0},
+        {"page 0", lines, single, 0, 0},
         // The first LF at or after 63 is the one ending the fourth line (offset 83).
-        {"after the line's LF", lines, 1, 84},
-        {"an LF just before the cut", std::string(63, 'q') + "\n" + longLine, 1, 64},
-        {"inside a long line", longLine, 1, 64},
-        {"inside a long line, page 3", longLine, 3, 192},
-        {"not between CR and LF", crlfAtCut, 1, 65},
-        // 0x81 0x40 is one double-byte character in some code pages; 0xFF starts none.
-        {"after two ASCII bytes", foreign, 1, 68},
-        {"past the end", lines, 100, lines.size()},
+        {"after the line's LF", lines, single, 1, 84},
+        {"an LF just before the cut", std::string(63, 'q') + "\n" + longLine, single, 1, 64},
+        {"inside a long line", longLine, single, 1, 64},
+        {"inside a long line, page 3", longLine, single, 3, 192},
+        {"not between CR and LF", crlfAtCut, single, 1, 65},
+        // Every character from offset 1 on is two bytes: 64 is the middle of one.
+        {"Shift-JIS, after a whole character", shiftJis, cp932, 1, 65},
+        {"Shift-JIS, page 2", shiftJis, cp932, 2, 129},
+        {"UTF-8, after a whole character", utf8, utf8Starts, 1, 66},
+        // A tab costs as much as 128 plain bytes.
+        {"tabs", std::string(100, '\t'), single, 1, 1},
+        {"tabs in a line", "ab\tcd" + std::string(300, 'e'), single, 1, 3},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(PageStart(c.text, c.page, kPage), c.start) << c.what;
+        const std::vector<size_t> starts = PageStarts(c.text, kPage, c.characters);
+        ASSERT_GT(starts.size(), c.page) << c.what;
+        EXPECT_EQ(starts[c.page], c.start) << c.what;
+    }
+    EXPECT_EQ(PageStarts(lines, 10000, single), std::vector<size_t>{0});
+    EXPECT_EQ(PageStarts("", kPage, single), std::vector<size_t>{0});
+}
+
+// The long line that a Shift-JIS analyzer may write: 'x', then 100,000 double-byte characters,
+// so that every character starts at an odd offset.
+TEST(OutputPages, EveryPageOfADoubleByteLineStartsAWholeCharacter) {
+    const std::string text = "x" + Repeat("\x8D\x73", 100000);  // 'x', then 100,000 times U+884C
+    const struct {
+        const char* what;
+        CharacterStarts characters;
+        size_t pageCost;
+    } cases[] = {
+        {"the code page's own lead bytes", CharacterStartsOf(932), 12 * 1024},
+        {"small pages", CharacterStartsOf(932), 1000},
+        {"odd pages", CharacterStartsOf(932), 777},
+    };
+    for (const auto& c : cases) {
+        const std::vector<size_t> starts = PageStarts(text, c.pageCost, c.characters);
+        ASSERT_GT(starts.size(), 10u) << c.what;
+        for (size_t page = 1; page < starts.size(); ++page) {
+            ASSERT_EQ(starts[page] % 2, 1u) << c.what << ", page " << page;
+        }
     }
 }
 
-TEST(OutputPages, EveryOffsetLiesInThePageThatPageOfNames) {
+TEST(OutputPages, EveryOffsetLiesInThePageThatPageOfNamesAndPagesCostAlike) {
     const std::string texts[] = {
         "",
         "short\r\n",
         Repeat("line of text\r\n", 100),
         std::string(1000, 'x') + "\r\n" + Repeat("ab\n", 50) + std::string(333, 'y'),
+        Repeat("0\t1\t0\t1\t1\t0\r\n", 60),
+        Repeat("a\t", 500),
+        Repeat("\x1B[0m plain\r\n", 40),
     };
+    const CharacterStarts single = CharacterStarts::SingleByte();
     for (const std::string& text : texts) {
-        const size_t count = PageCount(text, kPage);
-        ASSERT_GE(count, 1u);
-        for (size_t page = 1; page < count; ++page) {
-            const size_t start = PageStart(text, page, kPage);
-            EXPECT_GT(start, PageStart(text, page - 1, kPage)) << page;
-            EXPECT_LT(start, text.size()) << page;
+        const std::vector<size_t> starts = PageStarts(text, kPage, single);
+        ASSERT_GE(starts.size(), 1u);
+        EXPECT_EQ(starts[0], 0u);
+        for (size_t page = 1; page < starts.size(); ++page) {
+            EXPECT_GT(starts[page], starts[page - 1]) << page;
+            EXPECT_LT(starts[page], text.size()) << page;
+            // From one page to one and a half, and one character more.
+            const size_t cost = LayoutCost(text, starts[page - 1], starts[page]);
+            EXPECT_GE(cost, kPage) << page;
+            EXPECT_LE(cost, kPage + kPage / 2 + kControlCharacterCost) << page;
         }
         for (size_t offset = 0; offset < text.size(); ++offset) {
-            const size_t page = PageOf(text, offset, kPage);
-            ASSERT_LT(page, count);
-            EXPECT_LE(PageStart(text, page, kPage), offset) << offset;
-            if (page + 1 < count) {
-                EXPECT_LT(offset, PageStart(text, page + 1, kPage)) << offset;
+            const size_t page = PageOf(starts, offset);
+            ASSERT_LT(page, starts.size());
+            EXPECT_LE(starts[page], offset) << offset;
+            if (page + 1 < starts.size()) {
+                EXPECT_LT(offset, starts[page + 1]) << offset;
             }
         }
-        EXPECT_EQ(PageOf(text, text.size(), kPage), count - 1);
+        EXPECT_EQ(PageOf(starts, text.size()), starts.size() - 1);
     }
+}
+
+TEST(OutputPages, LayoutCostCountsControlCharactersAsItemsOfTheirOwn) {
+    EXPECT_EQ(LayoutCost("plain\r\n", 0, 7), 7u);
+    EXPECT_EQ(LayoutCost("a\tb", 0, 3), 2 + kControlCharacterCost);
+    EXPECT_EQ(LayoutCost("\x1B[0m", 0, 4), 3 + kControlCharacterCost);
+    EXPECT_EQ(LayoutCost("a\tb", 2, 3), 1u);
 }
 
 TEST(OutputPages, LongestLineCountsTheBytesBetweenLineFeeds) {
