@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr DWORD kPipeBufferBytes = 128;
 constexpr DWORD kReadBytes = 64 * 1024;
 
 struct StartedChild {
@@ -51,13 +50,13 @@ bool RunWithOutputTo(const char* applicationPath, const std::string& commandLine
 }
 
 int64_t ReadThroughBarePipe(const char* applicationPath, const std::string& commandLine,
-                            const char* currentDirectory) {
+                            const char* currentDirectory, DWORD bufferBytes) {
     SECURITY_ATTRIBUTES security = {};
     security.nLength = sizeof security;
     security.bInheritHandle = TRUE;
     UniqueHandle readEnd;
     UniqueHandle writeEnd;
-    if (!CreatePipe(readEnd.Put(), writeEnd.Put(), &security, kPipeBufferBytes)) {
+    if (!CreatePipe(readEnd.Put(), writeEnd.Put(), &security, bufferBytes)) {
         return -1;
     }
     const HANDLE self = GetCurrentProcess();

@@ -17,9 +17,13 @@ constexpr DWORD kBareCreationFlags = CREATE_NEW_CONSOLE | HIGH_PRIORITY_CLASS;
 bool RunWithOutputTo(const char* applicationPath, const std::string& commandLine,
                      const char* currentDirectory, HANDLE output);
 
-// Starts the program with the plainest pipe: CreatePipe (suggested size 128), a duplicate
-// write end for standard error, a non-inheritable read end; and reads the pipe on the
-// calling thread in synchronous 64 KiB reads until it ends, then waits for the program's end.
-// Returns the number of bytes read, or -1 when the pipe or the program could not be made.
+// The best bare form measured here: a 64 KiB buffer hint and 64 KiB reads.
+constexpr DWORD kBarePipeBufferBytes = 64 * 1024;
+
+// Starts the program with the plainest pipe: CreatePipe with the suggested buffer size
+// `bufferBytes`, a duplicate write end for standard error, a non-inheritable read end; and
+// reads the pipe on the calling thread in synchronous 64 KiB reads until it ends, then waits
+// for the program's end. Returns the number of bytes read, or -1 when the pipe or the program
+// could not be made.
 int64_t ReadThroughBarePipe(const char* applicationPath, const std::string& commandLine,
-                            const char* currentDirectory);
+                            const char* currentDirectory, DWORD bufferBytes = kBarePipeBufferBytes);
