@@ -32,6 +32,9 @@ constexpr int kWarmUpRuns = 3;
 constexpr int kPerRunRounds = 60;
 constexpr int kThroughputRounds = 15;
 constexpr int kBatchRounds = 5;
+// A loaded machine fails a process start now and then (under Wine with ERROR_INTERNAL_ERROR
+// when the new process ends before it has finished starting): such a run is made again.
+constexpr int kBatchAttempts = 3;
 constexpr size_t kThroughputBytes = 50 * 1024 * 1024;
 constexpr size_t kThroughputWriteBytes = 4096;
 constexpr int kSmallBatchFiles = 5;   // 5 files x 2 options x 1 MiB: a 10 MiB Log text
@@ -345,8 +348,18 @@ bool MeasureBatches(ScratchFolder& folder) {
         for (int files : {kSmallBatchFiles, kLargeBatchFiles}) {
             BatchSeries& series = files == kSmallBatchFiles ? small : large;
             BatchFigures figures;
-            if (!MeasureBatchInChild(files, resultPath, figures)) {
-                std::printf("batch of %d files: the batch child failed, no figures\n", files);
+            std::string failure;
+            for (int attempt = 1; attempt <= kBatchAttempts; ++attempt) {
+                failure = MeasureBatchInChild(files, resultPath, figures);
+                if (failure.empty()) {
+                    break;
+                }
+                std::printf("batch of %d files, attempt %d of %d: %s\n", files, attempt,
+                            kBatchAttempts, failure.c_str());
+                std::fflush(stdout);
+            }
+            if (!failure.empty()) {
+                std::printf("batch of %d files: no figures\n", files);
                 return false;
             }
             series.seconds.push_back(figures.seconds);
