@@ -14,7 +14,8 @@ struct StartedChild {
 };
 
 bool StartHidden(const char* applicationPath, const std::string& commandLine,
-                 const char* currentDirectory, HANDLE output, HANDLE error, StartedChild& child) {
+                 const char* currentDirectory, HANDLE output, HANDLE error, StartedChild& child,
+                 DWORD creationFlags = kBareCreationFlags) {
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES;
@@ -29,7 +30,7 @@ bool StartHidden(const char* applicationPath, const std::string& commandLine,
     security.bInheritHandle = TRUE;
     PROCESS_INFORMATION info = {};
     if (!CreateProcessA(applicationPath, mutableCommandLine.data(), &security, &security, TRUE,
-                        kBareCreationFlags, nullptr, currentDirectory, &startup, &info)) {
+                        creationFlags, nullptr, currentDirectory, &startup, &info)) {
         return false;
     }
     child.process = UniqueHandle(info.hProcess);
@@ -40,9 +41,10 @@ bool StartHidden(const char* applicationPath, const std::string& commandLine,
 }  // namespace
 
 bool RunWithOutputTo(const char* applicationPath, const std::string& commandLine,
-                     const char* currentDirectory, HANDLE output) {
+                     const char* currentDirectory, HANDLE output, DWORD creationFlags) {
     StartedChild child;
-    if (!StartHidden(applicationPath, commandLine, currentDirectory, output, output, child)) {
+    if (!StartHidden(applicationPath, commandLine, currentDirectory, output, output, child,
+                     creationFlags)) {
         return false;
     }
     WaitForSingleObject(child.process.Get(), INFINITE);

@@ -15,7 +15,8 @@ constexpr DWORD kBareCreationFlags = CREATE_NEW_CONSOLE | HIGH_PRIORITY_CLASS;
 // inheritable handle on NUL, or on a file as ">> log.txt" gives) and waits for its end.
 // Returns whether it could be started.
 bool RunWithOutputTo(const char* applicationPath, const std::string& commandLine,
-                     const char* currentDirectory, HANDLE output);
+                     const char* currentDirectory, HANDLE output,
+                     DWORD creationFlags = kBareCreationFlags);
 
 // The best bare form measured here: a 64 KiB buffer hint and 64 KiB reads.
 constexpr DWORD kBarePipeBufferBytes = 64 * 1024;

@@ -77,6 +77,30 @@ void AlternateRounds(int rounds, First first, Second second) {
     }
 }
 
+// Three contenders, each round in another order.
+template <typename First, typename Second, typename Third>
+void RotateRounds(int rounds, First first, Second second, Third third) {
+    for (int round = 0; round < rounds; ++round) {
+        switch (round % 3) {
+            case 0:
+                first();
+                second();
+                third();
+                break;
+            case 1:
+                second();
+                third();
+                first();
+                break;
+            default:
+                third();
+                first();
+                second();
+                break;
+        }
+    }
+}
+
 bool MeasurePerRunCost(const Analyzer& analyzer, ScratchFolder& folder) {
     const std::string silent = folder.Write("silent.scenario", "#scenario\r\n");
     const std::string commandLine = BatchCommandLine(analyzer.shortFolder, "-d", silent);
@@ -92,23 +116,35 @@ bool MeasurePerRunCost(const Analyzer& analyzer, ScratchFolder& folder) {
 
     std::vector<double> captured;
     std::vector<double> bare;
+    std::vector<double> sharedConsole;  // the same bare run in this program's console
+    std::vector<double> noWindow;       // in a console of its own without a window
     bool allStarted = true;
     auto capturedRun = [&] {
         std::string log;
         captured.push_back(TimeCapturedRun(analyzer, commandLine, log));
         allStarted = allStarted && log == ExitCodeTrailer(0);
     };
-    auto bareRun = [&] {
+    auto bareRunWithFlags = [&](DWORD flags, std::vector<double>& times) {
         const double start = SecondsNow();
         allStarted = RunWithOutputTo(analyzer.path.c_str(), commandLine, analyzer.folder.c_str(),
-                                     nul.Get()) &&
+                                     nul.Get(), flags) &&
                      allStarted;
-        bare.push_back(SecondsNow() - start);
+        times.push_back(SecondsNow() - start);
     };
-    AlternateRounds(kWarmUpRuns, capturedRun, bareRun);
+    auto bareRun = [&] { bareRunWithFlags(kBareCreationFlags, bare); };
+    auto sharedConsoleRun = [&] {
+        bareRunWithFlags(kBareCreationFlags & ~CREATE_NEW_CONSOLE, sharedConsole);
+    };
+    auto consoleRuns = [&] {
+        sharedConsoleRun();
+        bareRunWithFlags((kBareCreationFlags & ~CREATE_NEW_CONSOLE) | CREATE_NO_WINDOW, noWindow);
+    };
+    RotateRounds(kWarmUpRuns, capturedRun, bareRun, consoleRuns);
     captured.clear();
     bare.clear();
-    AlternateRounds(kPerRunRounds, capturedRun, bareRun);
+    sharedConsole.clear();
+    noWindow.clear();
+    RotateRounds(kPerRunRounds, capturedRun, bareRun, consoleRuns);
     if (!allStarted) {
         std::printf("per-run cost: a run failed, no figures\n");
         return false;
@@ -119,6 +155,12 @@ bool MeasurePerRunCost(const Analyzer& analyzer, ScratchFolder& folder) {
         "per-run cost: RunCaptured %.2f ms, bare CreateProcessA %.2f ms, ratio %.3f (goal <= 1.1; "
         "medians of %d, analyzer writes nothing)\n",
         capturedMs, bareMs, capturedMs / bareMs, kPerRunRounds);
+    const double sharedMs = Median(sharedConsole) * 1000;
+    std::printf(
+        "per-run cost of the console each run gets: the bare run in this program's console "
+        "%.2f ms, so a console of its own takes %.0f %% of a bare run; in a console of its own "
+        "without a window (CREATE_NO_WINDOW) %.2f ms\n",
+        sharedMs, 100 * (bareMs - sharedMs) / bareMs, Median(noWindow) * 1000);
     return true;
 }
 
@@ -160,30 +202,6 @@ bool MeasureThroughput(const Analyzer& analyzer, ScratchFolder& folder) {
         "start included)\n",
         capturedRate, bareRate, capturedRate / bareRate, kThroughputRounds, kThroughputWriteBytes);
     return true;
-}
-
-// Three contenders, each round in another order.
-template <typename First, typename Second, typename Third>
-void RotateRounds(int rounds, First first, Second second, Third third) {
-    for (int round = 0; round < rounds; ++round) {
-        switch (round % 3) {
-            case 0:
-                first();
-                second();
-                third();
-                break;
-            case 1:
-                second();
-                third();
-                first();
-                break;
-            default:
-                third();
-                first();
-                second();
-                break;
-        }
-    }
 }
 
 bool MeasureManyShortLines(const Analyzer& analyzer, ScratchFolder& folder) {
