@@ -13,6 +13,10 @@
 //       standard output and error through one pipe of the system's default size, read by a
 //       thread of its own in 4 KiB reads; every output and its exit code go to LOG at the end.
 //       With "console" each run gets a hidden console of its own, as the program gives it.
+//   peers_bench.exe pipe ANALYZER LIST OPTIONS
+//       the floor of any capture through a pipe: the same runs, each in a console of its own
+//       as the program makes them, read from the bare pipe of the capture bench (a 64 KiB
+//       hint, 64 KiB reads, nothing kept); prints the seconds and the bytes read
 //
 // Prints the seconds on a line. Exit code 0; 1 when the contender failed (said on stderr);
 // 2 wrong usage.
@@ -24,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bare_runs.h"
 #include "bench/bench_support.h"
 #include "bench/responsiveness/top_window.h"
 #include "runs/control_ids.h"
@@ -202,6 +207,25 @@ int TimeRunner(const std::string& analyzer, const std::string& list, const std::
     return 0;
 }
 
+int TimeBarePipe(const std::string& analyzer, const std::string& list, const std::string& options) {
+    const std::vector<std::string> paths = Lines(list);
+    const std::vector<std::string> optionList = SplitAtSemicolons(options);
+    int64_t total = 0;
+    const double start = SecondsNow();
+    for (const std::string& path : paths) {
+        for (const std::string& option : optionList) {
+            const std::string commandLine = "\"" + analyzer + "\" " + option + " \"" + path + "\"";
+            const int64_t bytes = ReadThroughBarePipe(analyzer.c_str(), commandLine, nullptr);
+            if (bytes < 0) {
+                return Fail("a run could not be made: " + ErrorText(GetLastError()));
+            }
+            total += bytes;
+        }
+    }
+    std::printf("%.3f %lld\n", SecondsNow() - start, static_cast<long long>(total));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -216,8 +240,11 @@ int main(int argc, char** argv) {
     if (mode == "runner" && (argc == 6 || ownConsole)) {
         return TimeRunner(argv[2], argv[3], argv[4], argv[5], ownConsole);
     }
+    if (mode == "pipe" && argc == 5) {
+        return TimeBarePipe(argv[2], argv[3], argv[4]);
+    }
     std::fprintf(stderr,
                  "usage: peers_bench.exe window CAPTION LIMIT_MS | cmd SCRIPT | runner ANALYZER "
-                 "LIST OPTIONS LOG [console]\n");
+                 "LIST OPTIONS LOG [console] | pipe ANALYZER LIST OPTIONS\n");
     return 2;
 }
