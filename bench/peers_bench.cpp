@@ -7,12 +7,15 @@
 //   peers_bench.exe cmd SCRIPT
 //       runs cmd.exe /c SCRIPT in this program's console, as a user runs a loop of
 //       "NVX.EXE option file >> log.txt 2>&1" in a command prompt
-//   peers_bench.exe runner ANALYZER LIST OPTIONS LOG [console]
+//   peers_bench.exe runner ANALYZER LIST OPTIONS LOG
 //       a typical script runner: for each path in the file LIST (one a line) and each option
 //       of OPTIONS (';'-separated), ANALYZER OPTION "PATH" in this program's console, its
 //       standard output and error through one pipe of the system's default size, read by a
-//       thread of its own in 4 KiB reads; every output and its exit code go to LOG at the end.
-//       With "console" each run gets a hidden console of its own, as the program gives it.
+//       thread of its own in 4 KiB reads; every output and its exit code go to LOG at the end
+//   peers_bench.exe bare ANALYZER LIST OPTIONS [console]
+//       the same runs with their output to NUL, in this program's console, or with "console"
+//       each in a hidden console of its own with the program's creation flags: what a run
+//       costs, and what of it is the console
 //   peers_bench.exe pipe ANALYZER LIST OPTIONS
 //       the floor of any capture through a pipe: the same runs, each in a console of its own
 //       as the program makes them, read from the bare pipe of the capture bench (a 64 KiB
@@ -122,7 +125,7 @@ DWORD WINAPI ReadToEnd(void* param) {
 
 // One run as a script runner makes it; false when it could not be made.
 bool RunWithReaderThread(const std::string& analyzer, const std::string& option,
-                         const std::string& path, bool ownConsole, std::string& log) {
+                         const std::string& path, std::string& log) {
     SECURITY_ATTRIBUTES inheritable = {};
     inheritable.nLength = sizeof inheritable;
     inheritable.bInheritHandle = TRUE;
@@ -134,15 +137,14 @@ bool RunWithReaderThread(const std::string& analyzer, const std::string& option,
     }
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES | (ownConsole ? STARTF_USESHOWWINDOW : 0);
-    startup.wShowWindow = SW_HIDE;
-    startup.hStdInput = ownConsole ? nullptr : GetStdHandle(STD_INPUT_HANDLE);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     startup.hStdOutput = writeEnd.Get();
     startup.hStdError = writeEnd.Get();
     std::string commandLine = "\"" + analyzer + "\" " + option + " \"" + path + "\"";
     PROCESS_INFORMATION info = {};
-    if (!CreateProcessA(analyzer.c_str(), &commandLine[0], nullptr, nullptr, TRUE,
-                        ownConsole ? CREATE_NEW_CONSOLE : 0, nullptr, nullptr, &startup, &info)) {
+    if (!CreateProcessA(analyzer.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
+                        nullptr, &startup, &info)) {
         return false;
     }
     UniqueHandle process(info.hProcess);
@@ -187,7 +189,7 @@ std::vector<std::string> SplitAtSemicolons(const std::string& text) {
 }
 
 int TimeRunner(const std::string& analyzer, const std::string& list, const std::string& options,
-               const std::string& logPath, bool ownConsole) {
+               const std::string& logPath) {
     const std::vector<std::string> paths = Lines(list);
     const std::vector<std::string> optionList = SplitAtSemicolons(options);
     if (paths.empty()) {
@@ -197,12 +199,38 @@ int TimeRunner(const std::string& analyzer, const std::string& list, const std::
     const double start = SecondsNow();
     for (const std::string& path : paths) {
         for (const std::string& option : optionList) {
-            if (!RunWithReaderThread(analyzer, option, path, ownConsole, log)) {
+            if (!RunWithReaderThread(analyzer, option, path, log)) {
                 return Fail("a run could not be made: " + ErrorText(GetLastError()));
             }
         }
     }
     std::ofstream(logPath, std::ios::binary | std::ios::trunc) << log;
+    std::printf("%.3f\n", SecondsNow() - start);
+    return 0;
+}
+
+int TimeBareRuns(const std::string& analyzer, const std::string& list, const std::string& options,
+                 bool ownConsole) {
+    SECURITY_ATTRIBUTES inheritable = {};
+    inheritable.nLength = sizeof inheritable;
+    inheritable.bInheritHandle = TRUE;
+    UniqueHandle nul(CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 &inheritable, OPEN_EXISTING, 0, nullptr));
+    if (!nul.IsValid()) {
+        return Fail("NUL could not be opened: " + ErrorText(GetLastError()));
+    }
+    const DWORD flags = ownConsole ? kBareCreationFlags : kBareCreationFlags & ~CREATE_NEW_CONSOLE;
+    const std::vector<std::string> paths = Lines(list);
+    const std::vector<std::string> optionList = SplitAtSemicolons(options);
+    const double start = SecondsNow();
+    for (const std::string& path : paths) {
+        for (const std::string& option : optionList) {
+            const std::string commandLine = "\"" + analyzer + "\" " + option + " \"" + path + "\"";
+            if (!RunWithOutputTo(analyzer.c_str(), commandLine, nullptr, nul.Get(), flags)) {
+                return Fail("a run could not be made: " + ErrorText(GetLastError()));
+            }
+        }
+    }
     std::printf("%.3f\n", SecondsNow() - start);
     return 0;
 }
@@ -236,15 +264,19 @@ int main(int argc, char** argv) {
     if (mode == "cmd" && argc == 3) {
         return TimeCmdLoop(argv[2]);
     }
-    const bool ownConsole = argc == 7 && std::string(argv[6]) == "console";
-    if (mode == "runner" && (argc == 6 || ownConsole)) {
-        return TimeRunner(argv[2], argv[3], argv[4], argv[5], ownConsole);
+    if (mode == "runner" && argc == 6) {
+        return TimeRunner(argv[2], argv[3], argv[4], argv[5]);
+    }
+    const bool ownConsole = argc == 6 && std::string(argv[5]) == "console";
+    if (mode == "bare" && (argc == 5 || ownConsole)) {
+        return TimeBareRuns(argv[2], argv[3], argv[4], ownConsole);
     }
     if (mode == "pipe" && argc == 5) {
         return TimeBarePipe(argv[2], argv[3], argv[4]);
     }
     std::fprintf(stderr,
                  "usage: peers_bench.exe window CAPTION LIMIT_MS | cmd SCRIPT | runner ANALYZER "
-                 "LIST OPTIONS LOG [console] | pipe ANALYZER LIST OPTIONS\n");
+                 "LIST OPTIONS LOG | bare ANALYZER LIST OPTIONS [console] | pipe ANALYZER LIST "
+                 "OPTIONS\n");
     return 2;
 }

@@ -10,10 +10,11 @@
 # analyzer is the tests' stand-in. Cases: 100 small files x 2 options (3000 bytes of output a
 # run, in one write), and 10 files x 10 MiB (4 KiB writes) with one option. Each case prints
 # a line per peer with the ratio and its goal, then the size and SHA-256 of the program's
-# Log text, so that two builds can be compared byte for byte. Two more contenders show what
-# the platform itself costs: with the small files the runner giving each run a console of its
-# own, as the program does; with the large ones the bare pipe (64 KiB hint, 64 KiB reads),
-# the floor of any capture through a pipe, against which the goal beside the cmd loop is set.
+# Log text, so that two builds can be compared byte for byte. More contenders show what the
+# platform itself costs: with the small files the same runs bare (output to NUL), each with a
+# console of its own as the program gives it, and all in one console as the peers run them;
+# with the large ones the bare pipe (64 KiB hint, 64 KiB reads), the floor of any capture
+# through a pipe, against which the goal beside the cmd loop is set.
 #   bench_peers BUILD          with the Wine environment and display of bench.sh started
 # NVX_BENCH_PROGRAM=path measures another NvxShell.exe (an earlier build, say);
 # NVX_PEERS_ROUNDS sets the rounds (3 by default), NVX_PEERS_CASES the cases ("small large").
@@ -43,7 +44,7 @@ bench_peers() {
       small) peers_case small "100 small files x 2 options" 100 "fill 3000 4096" "-d;-cv" 3000 \
         "1.12" "1.12" || status=$? ;;
       large) peers_case large "10 files x 10 MiB" 10 "fill 10485760 4096" "-d" 10485760 \
-        "1.1" "1.1" || status=$? ;;
+        "1.1" "1.0" || status=$? ;;
       *) peers_fail "no case '$case' (small, large)" || status=$? ;;
     esac
     [ "$status" -eq 0 ] || break
@@ -104,7 +105,12 @@ peers_cmd_try() {
   size=$(stat -c %s "$log" 2>/dev/null || echo 0)
   [ "$size" -eq "$output_bytes" ] || { peers_why="log.txt has $size bytes, not $output_bytes"; return 1; }
 }
-peers_console_try() { peers_runner_try console; }
+peers_bare_try() {
+  seconds=$(wine "$work/bin/peers_bench.exe" bare "$(windows_path "$work/app/NVX.EXE")" \
+    "$(windows_path "$list")" "$options" "$@" 2>&1 | tr -d '\r') ||
+    { peers_why="the bare runs failed: $seconds"; return 1; }
+}
+peers_consoles_try() { peers_bare_try console; }
 peers_pipe_try() {
   local read
   read=$(wine "$work/bin/peers_bench.exe" pipe "$(windows_path "$work/app/NVX.EXE")" \
@@ -115,7 +121,7 @@ peers_pipe_try() {
 }
 peers_runner_try() {
   seconds=$(wine "$work/bin/peers_bench.exe" runner "$(windows_path "$work/app/NVX.EXE")" \
-    "$(windows_path "$list")" "$options" "$(windows_path "$runner_log")" "$@" 2>&1 | tr -d '\r') ||
+    "$(windows_path "$list")" "$options" "$(windows_path "$runner_log")" 2>&1 | tr -d '\r') ||
     { peers_why="the script runner failed: $seconds"; return 1; }
   local size expected=$((output_bytes + runs * ${#runner_trailer}))
   size=$(stat -c %s "$runner_log" 2>/dev/null || echo 0)
@@ -156,12 +162,13 @@ peers_case() {
   done >"$list"
 
   echo "== peers: $title, $rounds rounds"
-  local -a window_s=() cmd_s=() runner_s=() console_s=() pipe_s=() order=(window cmd runner)
+  local -a window_s=() cmd_s=() runner_s=() bare_s=() consoles_s=() pipe_s=()
+  local -a order=(window cmd runner)
   # With small outputs the console each run of the program gets is much of a run's cost: the
-  # runner once more with a console for each run tells it apart. With large ones the pipe
-  # itself is: the bare pipe is the floor.
+  # bare runs with and without it tell it apart. With large ones the pipe itself is: the bare
+  # pipe is the floor.
   case $name in
-    small) order+=(console) ;;
+    small) order+=(consoles bare) ;;
     large) order+=(pipe) ;;
   esac
   local round turn contender attempt seconds hashes=""
@@ -184,7 +191,8 @@ peers_case() {
           ;;
         cmd) cmd_s+=("$seconds") ;;
         runner) runner_s+=("$seconds") ;;
-        console) console_s+=("$seconds") ;;
+        bare) bare_s+=("$seconds") ;;
+        consoles) consoles_s+=("$seconds") ;;
         pipe) pipe_s+=("$seconds") ;;
       esac
     done
@@ -209,14 +217,16 @@ peers_case() {
   echo "peers, $title: NvxShell batch in its window $window s, script runner (reader thread," \
     "4 KiB reads) $runner s, ratio $(peers_ratio "$window" "$runner") (goal <= $goal_runner;" \
     "medians of $rounds; runner ${runner_s[*]} s)"
-  if [ "${#console_s[@]}" -gt 0 ]; then
-    local console
-    console=$(printf '%s\n' "${console_s[@]}" | peers_median)
-    echo "peers, $title: the same script runner with a hidden console of its own for each run," \
-      "as the program gives them, $console s: the console takes" \
-      "$(awk -v a="$console" -v b="$runner" 'BEGIN { printf "%.0f", 100 * (a - b) / a }') % of" \
-      "its time; NvxShell against it ratio $(peers_ratio "$window" "$console") (no goal: what" \
-      "the console costs here; runner with consoles ${console_s[*]} s)"
+  if [ "${#consoles_s[@]}" -gt 0 ]; then
+    local consoles bare
+    consoles=$(printf '%s\n' "${consoles_s[@]}" | peers_median)
+    bare=$(printf '%s\n' "${bare_s[@]}" | peers_median)
+    echo "peers, $title: the same runs bare (output to NUL) $consoles s with a hidden console" \
+      "of its own each, as the program gives them, $bare s in one console: the console takes" \
+      "$(awk -v a="$consoles" -v b="$bare" 'BEGIN { printf "%.0f", 100 * (a - b) / a }') % of" \
+      "a bare run here; NvxShell against the bare runs with their consoles, ratio" \
+      "$(peers_ratio "$window" "$consoles") (goal <= 1.1, what the program adds; medians of" \
+      "$rounds; with consoles ${consoles_s[*]} s, in one ${bare_s[*]} s)"
   fi
   local distinct
   distinct=$(tr ' ' '\n' <<<"${hashes# }" | sort -u | wc -l)
