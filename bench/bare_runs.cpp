@@ -40,6 +40,14 @@ bool StartHidden(const char* applicationPath, const std::string& commandLine,
 
 }  // namespace
 
+UniqueHandle OpenInheritableNul() {
+    SECURITY_ATTRIBUTES inheritable = {};
+    inheritable.nLength = sizeof inheritable;
+    inheritable.bInheritHandle = TRUE;
+    return UniqueHandle(CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    &inheritable, OPEN_EXISTING, 0, nullptr));
+}
+
 bool RunWithOutputTo(const char* applicationPath, const std::string& commandLine,
                      const char* currentDirectory, HANDLE output, DWORD creationFlags) {
     StartedChild child;

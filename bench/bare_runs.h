@@ -7,9 +7,15 @@
 #include <cstdint>
 #include <string>
 
+#include "runs/unique_handle.h"
+
 // The creation flags of the captured run's child, less the suspended start that only serves
 // to put it into its job.
 constexpr DWORD kBareCreationFlags = CREATE_NEW_CONSOLE | HIGH_PRIORITY_CLASS;
+
+// An inheritable handle on NUL, for children whose output goes nowhere; invalid when NUL
+// cannot be opened.
+UniqueHandle OpenInheritableNul();
 
 // Starts the program hidden with its standard output and error going to `output` (an
 // inheritable handle on NUL, or on a file as ">> log.txt" gives) and waits for its end.

@@ -104,11 +104,7 @@ void RotateRounds(int rounds, First first, Second second, Third third) {
 bool MeasurePerRunCost(const Analyzer& analyzer, ScratchFolder& folder) {
     const std::string silent = folder.Write("silent.scenario", "#scenario\r\n");
     const std::string commandLine = BatchCommandLine(analyzer.shortFolder, "-d", silent);
-    SECURITY_ATTRIBUTES inheritable = {};
-    inheritable.nLength = sizeof inheritable;
-    inheritable.bInheritHandle = TRUE;
-    UniqueHandle nul(CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                 &inheritable, OPEN_EXISTING, 0, nullptr));
+    UniqueHandle nul = OpenInheritableNul();
     if (!nul.IsValid()) {
         std::printf("per-run cost: NUL could not be opened\n");
         return false;

@@ -211,11 +211,7 @@ int TimeRunner(const std::string& analyzer, const std::string& list, const std::
 
 int TimeBareRuns(const std::string& analyzer, const std::string& list, const std::string& options,
                  bool ownConsole) {
-    SECURITY_ATTRIBUTES inheritable = {};
-    inheritable.nLength = sizeof inheritable;
-    inheritable.bInheritHandle = TRUE;
-    UniqueHandle nul(CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                 &inheritable, OPEN_EXISTING, 0, nullptr));
+    UniqueHandle nul = OpenInheritableNul();
     if (!nul.IsValid()) {
         return Fail("NUL could not be opened: " + ErrorText(GetLastError()));
     }
