@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr DWORD kPipeBufferBytes = 128;
 constexpr DWORD kReadBytes = 64 * 1024;
 
 struct StartedChild {
@@ -15,7 +14,8 @@ struct StartedChild {
 };
 
 bool StartHidden(const char* applicationPath, const std::string& commandLine,
-                 const char* currentDirectory, HANDLE output, HANDLE error, StartedChild& child) {
+                 const char* currentDirectory, HANDLE output, HANDLE error, StartedChild& child,
+                 DWORD creationFlags = kBareCreationFlags) {
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES;
@@ -30,7 +30,7 @@ bool StartHidden(const char* applicationPath, const std::string& commandLine,
     security.bInheritHandle = TRUE;
     PROCESS_INFORMATION info = {};
     if (!CreateProcessA(applicationPath, mutableCommandLine.data(), &security, &security, TRUE,
-                        kBareCreationFlags, nullptr, currentDirectory, &startup, &info)) {
+                        creationFlags, nullptr, currentDirectory, &startup, &info)) {
         return false;
     }
     child.process = UniqueHandle(info.hProcess);
@@ -40,10 +40,19 @@ bool StartHidden(const char* applicationPath, const std::string& commandLine,
 
 }  // namespace
 
+UniqueHandle OpenInheritableNul() {
+    SECURITY_ATTRIBUTES inheritable = {};
+    inheritable.nLength = sizeof inheritable;
+    inheritable.bInheritHandle = TRUE;
+    return UniqueHandle(CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    &inheritable, OPEN_EXISTING, 0, nullptr));
+}
+
 bool RunWithOutputTo(const char* applicationPath, const std::string& commandLine,
-                     const char* currentDirectory, HANDLE output) {
+                     const char* currentDirectory, HANDLE output, DWORD creationFlags) {
     StartedChild child;
-    if (!StartHidden(applicationPath, commandLine, currentDirectory, output, output, child)) {
+    if (!StartHidden(applicationPath, commandLine, currentDirectory, output, output, child,
+                     creationFlags)) {
         return false;
     }
     WaitForSingleObject(child.process.Get(), INFINITE);
@@ -51,13 +60,13 @@ bool RunWithOutputTo(const char* applicationPath, const std::string& commandLine
 }
 
 int64_t ReadThroughBarePipe(const char* applicationPath, const std::string& commandLine,
-                            const char* currentDirectory) {
+                            const char* currentDirectory, DWORD bufferBytes) {
     SECURITY_ATTRIBUTES security = {};
     security.nLength = sizeof security;
     security.bInheritHandle = TRUE;
     UniqueHandle readEnd;
     UniqueHandle writeEnd;
-    if (!CreatePipe(readEnd.Put(), writeEnd.Put(), &security, kPipeBufferBytes)) {
+    if (!CreatePipe(readEnd.Put(), writeEnd.Put(), &security, bufferBytes)) {
         return -1;
     }
     const HANDLE self = GetCurrentProcess();

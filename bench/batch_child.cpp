@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
@@ -17,8 +18,8 @@ namespace {
 
 const char kChildSwitch[] = "--batch-child";
 
-// A hidden top-level window with the output box the batch writes its progress to. Created
-// on the batch's thread, so the batch's SetWindowTextA is a direct call.
+// A hidden top-level window with the output box the batch hands its progress to. The batch
+// posts its texts, and nothing here shows them: only the batch's own work is measured.
 struct BatchWindow {
     BatchWindow() {
         window = CreateWindowExA(0, "STATIC", "capture bench", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300,
@@ -36,6 +37,51 @@ struct BatchWindow {
 
 size_t Growth(size_t after, size_t before) {
     return after > before ? after - before : 0;
+}
+
+// One line from the Log text of a batch that did not make every run: the first trace of a
+// run that could not be made (its message, command line and the system's reason), else the
+// first trailer of a run that did not end with 0.
+std::string FirstFailure(const std::string& log) {
+    size_t at = std::string::npos;
+    for (int32_t result = kRunHandleNotDuplicated; result <= kRunCouldNotStart; ++result) {
+        const char* message = RunResultMessage(result);
+        at = std::min(at, message ? log.find(std::string(message) + "\r\n") : at);
+    }
+    const char kTrailer[] = "[NVX Exit Code = ";
+    for (size_t trailer = log.find(kTrailer); at == std::string::npos && trailer != log.npos;
+         trailer = log.find(kTrailer, trailer + 1)) {
+        if (log.compare(trailer + sizeof kTrailer - 1, 2, "0]") != 0) {
+            at = trailer;
+        }
+    }
+    if (at == std::string::npos) {
+        return "no run failed, yet the Log text is short: " + std::to_string(log.size()) + " bytes";
+    }
+    std::string trace = log.substr(at, log.find("\r\n\r\n", at) - at);
+    for (size_t lineEnd = trace.find("\r\n"); lineEnd != std::string::npos;
+         lineEnd = trace.find("\r\n", lineEnd)) {
+        trace.replace(lineEnd, 2, " / ");
+    }
+    return trace;
+}
+
+bool WriteResult(const std::string& resultPath, const std::string& text) {
+    UniqueHandle file(CreateFileA(resultPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD count = 0;
+    return file.IsValid() &&
+           ::WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &count, nullptr);
+}
+
+std::string SystemErrorText(DWORD error) {
+    char text[512] = {};
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                  nullptr, error, 0, text, sizeof text, nullptr);
+    while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n')) {
+        --length;
+    }
+    return "error " + std::to_string(error) + (length ? ", " + std::string(text, length) : "");
 }
 
 }  // namespace
@@ -82,24 +128,19 @@ int RunBatchChild(int files, const std::string& resultPath) {
     figures.workingSetGrowth = Growth(after.peakWorkingSet, before.workingSet);
     figures.heapGrowth = Growth(HeapBytesPeak(), heapBefore);
 
+    // Every run must have delivered its whole output, or the figures are about something else.
+    const size_t runs = static_cast<size_t>(files) * kBatchOptions;
+    if (figures.logBytes < runs * kBatchRunBytes) {
+        return WriteResult(resultPath, FirstFailure(LogText)) ? 3 : 2;
+    }
     std::ostringstream result;
     result.precision(9);
     result << figures.seconds << ' ' << figures.logBytes << ' ' << figures.privateGrowth << ' '
            << figures.workingSetGrowth << ' ' << figures.heapGrowth << '\n';
-    const std::string written = result.str();
-    UniqueHandle file(CreateFileA(resultPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
-    DWORD count = 0;
-    if (!file.IsValid() || !::WriteFile(file.Get(), written.data(),
-                                        static_cast<DWORD>(written.size()), &count, nullptr)) {
-        return 2;
-    }
-    // Every run must have delivered its whole output, or the figures are about something else.
-    const size_t runs = static_cast<size_t>(files) * kBatchOptions;
-    return figures.logBytes >= runs * kBatchRunBytes ? 0 : 3;
+    return WriteResult(resultPath, result.str()) ? 0 : 2;
 }
 
-bool MeasureBatchInChild(int files, const std::string& resultPath, BatchFigures& figures) {
+std::string MeasureBatchInChild(int files, const std::string& resultPath, BatchFigures& figures) {
     char self[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, self, MAX_PATH);
     std::string commandLine = std::string("\"") + self + "\" " + kChildSwitch + " " +
@@ -109,22 +150,26 @@ bool MeasureBatchInChild(int files, const std::string& resultPath, BatchFigures&
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info = {};
+    DeleteFileA(resultPath.c_str());
     if (!CreateProcessA(self, mutableCommandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         nullptr, &startup, &info)) {
-        return false;
+        return "the batch child could not be started: " + SystemErrorText(GetLastError());
     }
     UniqueHandle process(info.hProcess);
     UniqueHandle thread(info.hThread);
     WaitForSingleObject(process.Get(), INFINITE);
     DWORD exitCode = 1;
     GetExitCodeProcess(process.Get(), &exitCode);
+    if (exitCode == 3) {
+        return "a run of the batch failed: " + ReadWholeFile(resultPath);
+    }
     if (exitCode != 0) {
-        return false;
+        return "the batch child ended with " + std::to_string(static_cast<int32_t>(exitCode));
     }
     std::istringstream result(ReadWholeFile(resultPath));
     result >> figures.seconds >> figures.logBytes >> figures.privateGrowth >>
         figures.workingSetGrowth >> figures.heapGrowth;
-    return static_cast<bool>(result);
+    return result ? "" : "the batch child's figures could not be read";
 }
 
 bool IsBatchChildSwitch(const std::string& argument) {

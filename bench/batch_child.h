@@ -23,9 +23,10 @@ bool IsBatchChildSwitch(const std::string& argument);
 
 // The child's side: BatchWorker over `files` dropped scenario files with the options "-d"
 // and "-cv", into a window with an output box; the figures go to `resultPath`. Returns the
-// child's exit code: 0 when the batch made every run.
+// child's exit code: 0 when the batch made every run; 3 when it did not, with what the Log
+// text says of the first run that failed in `resultPath` instead.
 int RunBatchChild(int files, const std::string& resultPath);
 
-// The benchmark's side: runs this program as a batch child and reads its figures. Returns
-// false when the child could not start or did not complete the batch.
-bool MeasureBatchInChild(int files, const std::string& resultPath, BatchFigures& figures);
+// The benchmark's side: runs this program as a batch child and reads its figures. Returns ""
+// when it has them, or why not: the error of the child's start, or what failed in the child.
+std::string MeasureBatchInChild(int files, const std::string& resultPath, BatchFigures& figures);

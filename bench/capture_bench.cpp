@@ -1,13 +1,15 @@
 // Measures the captured run against bare Win32 baselines taken in the same run and prints
 // each figure and ratio on a line of its own, with its goal beside it:
 //   per-run cost of a run whose analyzer writes nothing, against CreateProcessA to NUL;
-//   capture throughput on 50 MiB of output, against a bare 64 KiB ReadFile loop;
+//   capture throughput on 50 MiB of output, against the best bare form (a pipe with a 64 KiB
+//   buffer hint read in 64 KiB ReadFile calls);
+//   the bare loop with other buffer hints, which shows why the captured run takes 64 KiB;
 //   a batch whose Log text grows to 10 MiB and to 100 MiB: time and peak memory;
 //   200 000 short lines, each its own write (what real analyzers do), against the bare loop
 //   and against the same child writing into a file;
 //   what each processor-time source reports for a child that works and one that polls.
-// It passes or fails nothing; the figures are for reading. "per-run", "throughput", "batch",
-// "lines" or "sources" as the argument measures only that section.
+// It passes or fails nothing; the figures are for reading. "per-run", "throughput", "hints",
+// "batch", "lines" or "sources" as the argument measures only that section.
 #include <windows.h>
 
 #include <algorithm>
@@ -30,6 +32,9 @@ constexpr int kWarmUpRuns = 3;
 constexpr int kPerRunRounds = 60;
 constexpr int kThroughputRounds = 15;
 constexpr int kBatchRounds = 5;
+// A loaded machine fails a process start now and then (under Wine with ERROR_INTERNAL_ERROR
+// when the new process ends before it has finished starting): such a run is made again.
+constexpr int kBatchAttempts = 3;
 constexpr size_t kThroughputBytes = 50 * 1024 * 1024;
 constexpr size_t kThroughputWriteBytes = 4096;
 constexpr int kSmallBatchFiles = 5;   // 5 files x 2 options x 1 MiB: a 10 MiB Log text
@@ -39,6 +44,9 @@ constexpr double kMiB = 1024.0 * 1024.0;
 constexpr int kLinesRounds = 3;
 constexpr unsigned long kLineCount = 200000;
 constexpr unsigned long kLineBytes = 40;  // CR LF included
+constexpr int kHintRounds = 7;
+constexpr size_t kHintFillBytes = 20 * 1024 * 1024;
+constexpr size_t kHintLineCount = 20000;
 
 // The analyzer beside this program, started the way the batch starts it.
 struct Analyzer {
@@ -69,14 +77,34 @@ void AlternateRounds(int rounds, First first, Second second) {
     }
 }
 
+// Three contenders, each round in another order.
+template <typename First, typename Second, typename Third>
+void RotateRounds(int rounds, First first, Second second, Third third) {
+    for (int round = 0; round < rounds; ++round) {
+        switch (round % 3) {
+            case 0:
+                first();
+                second();
+                third();
+                break;
+            case 1:
+                second();
+                third();
+                first();
+                break;
+            default:
+                third();
+                first();
+                second();
+                break;
+        }
+    }
+}
+
 bool MeasurePerRunCost(const Analyzer& analyzer, ScratchFolder& folder) {
     const std::string silent = folder.Write("silent.scenario", "#scenario\r\n");
     const std::string commandLine = BatchCommandLine(analyzer.shortFolder, "-d", silent);
-    SECURITY_ATTRIBUTES inheritable = {};
-    inheritable.nLength = sizeof inheritable;
-    inheritable.bInheritHandle = TRUE;
-    UniqueHandle nul(CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                 &inheritable, OPEN_EXISTING, 0, nullptr));
+    UniqueHandle nul = OpenInheritableNul();
     if (!nul.IsValid()) {
         std::printf("per-run cost: NUL could not be opened\n");
         return false;
@@ -84,23 +112,35 @@ bool MeasurePerRunCost(const Analyzer& analyzer, ScratchFolder& folder) {
 
     std::vector<double> captured;
     std::vector<double> bare;
+    std::vector<double> sharedConsole;  // the same bare run in this program's console
+    std::vector<double> noWindow;       // in a console of its own without a window
     bool allStarted = true;
     auto capturedRun = [&] {
         std::string log;
         captured.push_back(TimeCapturedRun(analyzer, commandLine, log));
         allStarted = allStarted && log == ExitCodeTrailer(0);
     };
-    auto bareRun = [&] {
+    auto bareRunWithFlags = [&](DWORD flags, std::vector<double>& times) {
         const double start = SecondsNow();
         allStarted = RunWithOutputTo(analyzer.path.c_str(), commandLine, analyzer.folder.c_str(),
-                                     nul.Get()) &&
+                                     nul.Get(), flags) &&
                      allStarted;
-        bare.push_back(SecondsNow() - start);
+        times.push_back(SecondsNow() - start);
     };
-    AlternateRounds(kWarmUpRuns, capturedRun, bareRun);
+    auto bareRun = [&] { bareRunWithFlags(kBareCreationFlags, bare); };
+    auto sharedConsoleRun = [&] {
+        bareRunWithFlags(kBareCreationFlags & ~CREATE_NEW_CONSOLE, sharedConsole);
+    };
+    auto consoleRuns = [&] {
+        sharedConsoleRun();
+        bareRunWithFlags((kBareCreationFlags & ~CREATE_NEW_CONSOLE) | CREATE_NO_WINDOW, noWindow);
+    };
+    RotateRounds(kWarmUpRuns, capturedRun, bareRun, consoleRuns);
     captured.clear();
     bare.clear();
-    AlternateRounds(kPerRunRounds, capturedRun, bareRun);
+    sharedConsole.clear();
+    noWindow.clear();
+    RotateRounds(kPerRunRounds, capturedRun, bareRun, consoleRuns);
     if (!allStarted) {
         std::printf("per-run cost: a run failed, no figures\n");
         return false;
@@ -111,6 +151,12 @@ bool MeasurePerRunCost(const Analyzer& analyzer, ScratchFolder& folder) {
         "per-run cost: RunCaptured %.2f ms, bare CreateProcessA %.2f ms, ratio %.3f (goal <= 1.1; "
         "medians of %d, analyzer writes nothing)\n",
         capturedMs, bareMs, capturedMs / bareMs, kPerRunRounds);
+    const double sharedMs = Median(sharedConsole) * 1000;
+    std::printf(
+        "per-run cost of the console each run gets: the bare run in this program's console "
+        "%.2f ms, so a console of its own takes %.0f %% of a bare run; in a console of its own "
+        "without a window (CREATE_NO_WINDOW) %.2f ms\n",
+        sharedMs, 100 * (bareMs - sharedMs) / bareMs, Median(noWindow) * 1000);
     return true;
 }
 
@@ -147,35 +193,11 @@ bool MeasureThroughput(const Analyzer& analyzer, ScratchFolder& folder) {
     const double capturedRate = kThroughputBytes / kMiB / Median(captured);
     const double bareRate = kThroughputBytes / kMiB / Median(bare);
     std::printf(
-        "capture throughput: RunCaptured %.1f MiB/s, bare 64 KiB ReadFile loop %.1f MiB/s, ratio "
-        "%.3f (goal >= 0.8; medians of %d, 50 MiB in %zu-byte writes, process start "
-        "included)\n",
+        "capture throughput: RunCaptured %.1f MiB/s, bare pipe (64 KiB hint, 64 KiB reads) %.1f "
+        "MiB/s, ratio %.3f (goal >= 0.9; medians of %d, 50 MiB in %zu-byte writes, process "
+        "start included)\n",
         capturedRate, bareRate, capturedRate / bareRate, kThroughputRounds, kThroughputWriteBytes);
     return true;
-}
-
-// Three contenders, each round in another order.
-template <typename First, typename Second, typename Third>
-void RotateRounds(int rounds, First first, Second second, Third third) {
-    for (int round = 0; round < rounds; ++round) {
-        switch (round % 3) {
-            case 0:
-                first();
-                second();
-                third();
-                break;
-            case 1:
-                second();
-                third();
-                first();
-                break;
-            default:
-                third();
-                first();
-                second();
-                break;
-        }
-    }
 }
 
 bool MeasureManyShortLines(const Analyzer& analyzer, ScratchFolder& folder) {
@@ -227,15 +249,68 @@ bool MeasureManyShortLines(const Analyzer& analyzer, ScratchFolder& folder) {
     const double bareSeconds = Median(bare);
     const double fileSeconds = Median(file);
     std::printf(
-        "many short lines: RunCaptured %.2f s, bare 64 KiB ReadFile loop %.2f s, throughput "
-        "ratio %.3f (goal >= 0.8; medians of %d, %lu writes of %lu bytes, process start "
-        "included)\n",
+        "many short lines: RunCaptured %.2f s, bare pipe (64 KiB hint, 64 KiB reads) %.2f s, "
+        "throughput ratio %.3f (goal >= 0.9; medians of %d, %lu writes of %lu bytes, process "
+        "start included)\n",
         capturedSeconds, bareSeconds, bareSeconds / capturedSeconds, kLinesRounds, kLineCount,
         kLineBytes);
     std::printf(
         "many short lines into a file (as \">> log.txt\" gives): %.2f s, RunCaptured takes "
         "%.1fx as long, the bare pipe loop %.1fx (what a write into a pipe costs here)\n",
         fileSeconds, capturedSeconds / fileSeconds, bareSeconds / fileSeconds);
+    return true;
+}
+
+// The bare loop with each buffer hint in turn, each round starting with another one, on
+// large writes and on short ones: the hint decides how often the child waits for the reader.
+bool MeasureBufferHints(const Analyzer& analyzer, ScratchFolder& folder) {
+    const DWORD hints[] = {128, 4 * 1024, 16 * 1024, 64 * 1024, 256 * 1024, 1024 * 1024};
+    constexpr size_t kHintCount = sizeof hints / sizeof hints[0];
+    const struct {
+        const char* what;
+        std::string scenario;
+        size_t bytes;
+    } workloads[] = {
+        {"20 MiB in 4096-byte writes", "fill " + std::to_string(kHintFillBytes) + " 4096",
+         kHintFillBytes},
+        {"20 MiB in 65536-byte writes", "fill " + std::to_string(kHintFillBytes) + " 65536",
+         kHintFillBytes},
+        {"20 000 writes of 40 bytes", "lines " + std::to_string(kHintLineCount) + " 40",
+         kHintLineCount * 40},
+    };
+    bool complete = true;
+    for (const auto& workload : workloads) {
+        const std::string path =
+            folder.Write("hints.scenario", "#scenario\r\n" + workload.scenario + "\r\n");
+        const std::string commandLine = BatchCommandLine(analyzer.shortFolder, "-d", path);
+        std::vector<double> seconds[kHintCount];
+        for (int round = -1; round < kHintRounds; ++round) {  // round -1 warms up
+            for (size_t turn = 0; turn < kHintCount; ++turn) {
+                const size_t hint = (turn + static_cast<size_t>(round + 1)) % kHintCount;
+                const double start = SecondsNow();
+                const int64_t bytes = ReadThroughBarePipe(analyzer.path.c_str(), commandLine,
+                                                          analyzer.folder.c_str(), hints[hint]);
+                if (round >= 0) {
+                    seconds[hint].push_back(SecondsNow() - start);
+                }
+                complete = complete && bytes == static_cast<int64_t>(workload.bytes);
+            }
+        }
+        if (!complete) {
+            std::printf("buffer hints: a run lost output, no figures\n");
+            return false;
+        }
+        const double reference =
+            Median(seconds[std::find(hints, hints + kHintCount, kBarePipeBufferBytes) - hints]);
+        for (size_t hint = 0; hint < kHintCount; ++hint) {
+            const double median = Median(seconds[hint]);
+            std::printf(
+                "buffer hint %7lu bytes: bare pipe %.3f s, %.3f of the 64 KiB hint's "
+                "throughput (medians of %d, %s, process start included)\n",
+                static_cast<unsigned long>(hints[hint]), median, reference / median, kHintRounds,
+                workload.what);
+        }
+    }
     return true;
 }
 
@@ -287,8 +362,18 @@ bool MeasureBatches(ScratchFolder& folder) {
         for (int files : {kSmallBatchFiles, kLargeBatchFiles}) {
             BatchSeries& series = files == kSmallBatchFiles ? small : large;
             BatchFigures figures;
-            if (!MeasureBatchInChild(files, resultPath, figures)) {
-                std::printf("batch of %d files: the batch child failed, no figures\n", files);
+            std::string failure;
+            for (int attempt = 1; attempt <= kBatchAttempts; ++attempt) {
+                failure = MeasureBatchInChild(files, resultPath, figures);
+                if (failure.empty()) {
+                    break;
+                }
+                std::printf("batch of %d files, attempt %d of %d: %s\n", files, attempt,
+                            kBatchAttempts, failure.c_str());
+                std::fflush(stdout);
+            }
+            if (!failure.empty()) {
+                std::printf("batch of %d files: no figures\n", files);
                 return false;
             }
             series.seconds.push_back(figures.seconds);
@@ -356,6 +441,10 @@ int main(int argc, char** argv) {
     }
     if (only.empty() || only == "throughput") {
         measured = MeasureThroughput(analyzer, folder) && measured;
+        std::fflush(stdout);
+    }
+    if (only.empty() || only == "hints") {
+        measured = MeasureBufferHints(analyzer, folder) && measured;
         std::fflush(stdout);
     }
     if (only.empty() || only == "batch") {

@@ -12,11 +12,7 @@
 
 bool PrintProcessorTimeSources(const std::string& analyzerPath, const std::string& commandLine,
                                const char* what, const std::vector<unsigned>& looksMs) {
-    SECURITY_ATTRIBUTES inheritable = {};
-    inheritable.nLength = sizeof inheritable;
-    inheritable.bInheritHandle = TRUE;
-    UniqueHandle nul(CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                 &inheritable, OPEN_EXISTING, 0, nullptr));
+    UniqueHandle nul = OpenInheritableNul();
     UniqueHandle job(CreateJobObjectA(nullptr, nullptr));
     if (!nul.IsValid() || !job.IsValid()) {
         return false;

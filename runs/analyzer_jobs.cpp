@@ -6,6 +6,7 @@
 #include "runs/decimal_text.h"
 #include "runs/log_text.h"
 #include "runs/output_box.h"
+#include "runs/posted_box_text.h"
 #include "runs/program_path.h"
 #include "runs/shared_state.h"
 
@@ -212,8 +213,9 @@ void RunHelp(const ProgramFolder& folder, const AnalyzerRun& run, const Progress
 
 DWORD WINAPI BatchWorker(void* param) {
     const HWND window = static_cast<HWND>(param);
+    // Posted, not sent: the batch never waits for the window to show a text.
     RunBatch(FindProgramFolder(), RunCaptured,
-             [window](const std::string& text) { ShowInOutputBox(window, text); });
+             [window](const std::string& text) { PostBoxText(window, text); });
     return 0;
 }
 

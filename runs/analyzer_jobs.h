@@ -58,8 +58,9 @@ void RunBatch(const ProgramFolder& folder, const AnalyzerRun& run, const Progres
 void RunHelp(const ProgramFolder& folder, const AnalyzerRun& run, const ProgressDisplay& show);
 
 // The worker thread's body: runs the analyzer for every path of the File list with every
-// option of the Option list, builds the Log text, then empties the File list. Writes its
-// progress into the output box of `window` (an HWND). Always returns 0.
+// option of the Option list, builds the Log text, then empties the File list. Hands its
+// progress and failure texts to `window` (an HWND) for its output box without waiting for it
+// (runs/posted_box_text.h). Always returns 0.
 DWORD WINAPI BatchWorker(void* window);
 
 // Runs "NVX.EXE -?" on the calling thread and shows its output, unnormalised. Returns 0.

@@ -13,8 +13,11 @@
 
 namespace {
 
-// The pipe's suggested buffer size.
-constexpr DWORD kPipeBufferBytes = 128;
+// The pipe's suggested buffer size. Only a hint, which changes no byte of the output nor its
+// order; but a child blocks in every write that finds the buffer full, so a small one costs
+// an analyzer that writes in 4 KiB pieces nearly half its speed. 64 KiB, one read's size, was
+// as fast as any larger hint (scripts/bench.sh hints).
+constexpr DWORD kPipeBufferBytes = 64 * 1024;
 // How often the idle clock is looked at while the output is open.
 constexpr DWORD kIdleCheckMs = 100;
 // How long output is still taken once the child has ended, while something it started keeps

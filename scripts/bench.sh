@@ -3,15 +3,17 @@
 # build, start the Wine prefix, wineserver and a virtual display, run the benchmark, stop
 # what it started. Prints figures; passes or fails nothing. Each part runs as a step of its
 # own, with a line as it begins and as it ends.
-#   scripts/bench.sh [PART...]    PART: per-run, throughput, batch, lines, sources (all of
-#                                 them, in that order, by default)
+#   scripts/bench.sh [PART...]    PART: per-run, throughput, hints, batch, lines, sources,
+#                                 peers (all of them, in that order, by default); "peers" is
+#                                 the program in its window against a cmd loop and a script
+#                                 runner (scripts/bench_peers.sh)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${NVX_BUILD_DIR:-$root/build}
 # shellcheck source=steps.sh
 source "$root/scripts/steps.sh"
 
-parts=(per-run throughput batch lines sources)
+parts=(per-run throughput hints batch lines sources peers)
 usage() {
   echo "usage: scripts/bench.sh [PART...]  (PART: ${parts[*]}; all of them by default)" >&2
 }
@@ -26,9 +28,10 @@ for arg in "$@"; do
 done
 (($#)) && parts=("$@")
 
-"$root/scripts/build.sh" --target capture_bench
+"$root/scripts/build.sh" --target capture_bench peers_bench NvxShell window_driver
 
 source "$root/scripts/wine_env.sh"
+source "$root/scripts/bench_peers.sh"
 trap wine_env_stop EXIT
 wine_env_start "$build" bench
 
@@ -37,7 +40,11 @@ status=0
 for part in "${parts[@]}"; do
   step_begin "bench: $part"
   part_status=0
-  wine "$build/bin/capture_bench.exe" "$part" || part_status=$?
+  if [ "$part" = peers ]; then
+    bench_peers "$build" || part_status=$?
+  else
+    wine "$build/bin/capture_bench.exe" "$part" || part_status=$?
+  fi
   step_end "exit status $part_status"
   [ "$part_status" -eq 0 ] || status=$part_status
 done

@@ -2,8 +2,9 @@
 # Measures how the window answers while it works, from outside as a user meets it, and prints
 # the figures. Builds like scripts/test.sh, starts a Wine bench, copies NvxShell.exe and the
 # tests' stand-in NVX.EXE into a fresh folder and runs it:
-#  - start to window shown: NvxShell.exe against a minimal dialog of the bench's own, both
-#    started by start_to_shown.exe with CreateProcessA, median over several starts each;
+#  - start to window shown: NvxShell.exe against the same dialog with the same six controls
+#    and nothing else (minimal_dialog.exe), both started by start_to_shown.exe with
+#    CreateProcessA, median over several starts each;
 #  - WM_NULL round trips from a second process every 10 ms (round_trip_probe.exe), first with
 #    the window idle, then during a batch: FILES dropped scenario files, each making the
 #    stand-in write MB megabytes in 4 KiB writes, with the one option "-d" (one run a file),
@@ -377,6 +378,6 @@ printf 'from Run to the finished Log text shown: %.1f s\n' "$batch_seconds"
 echo "the finished Log text shown, per case:"
 printf '  %s\n' "${display_lines[@]}"
 longest_stall_line
-echo "start to window shown (median of $starts): NvxShell ${startup[0]} ms," \
-  "minimal dialog with the same manifest ${startup[3]} ms, ratio $ratio" \
-  "(ranges ${startup[1]}-${startup[2]} ms and ${startup[4]}-${startup[5]} ms)"
+echo "start to window shown: NvxShell ${startup[0]} ms," \
+  "the same dialog with its six controls ${startup[3]} ms, ratio $ratio (goal <= 1.1;" \
+  "medians of $starts, ranges ${startup[1]}-${startup[2]} ms and ${startup[4]}-${startup[5]} ms)"

@@ -8,6 +8,7 @@
 #include "runs/decimal_text.h"
 #include "runs/option_list.h"
 #include "runs/output_box.h"
+#include "runs/posted_box_text.h"
 #include "runs/shared_state.h"
 #include "runs/unique_handle.h"
 #include "runs/window_text.h"
@@ -57,6 +58,8 @@ void OnPollTimer(HWND window) {
     }
     KillTimer(window, ID_TIMER_POLL);
     pollTimerSet = false;
+    // The worker's last text may still wait (posted after this timer message was taken).
+    DiscardPostedBoxText();
     // In place: a copy would double what a large Log text takes.
     ShowOutputTextInPlace(GetDlgItem(window, IDC_OUTPUT), LogText);
     WorkerHandle.Close();
@@ -65,7 +68,7 @@ void OnPollTimer(HWND window) {
 void StopWorkerAndReleaseState() {
     if (WorkerHandle.IsValid()) {
         RequestAnalyzerStop();
-        // The worker's SetWindowTextA is a sent message: keep dispatching while waiting.
+        // Dispatching while waiting, so that nothing sent to this thread waits on us.
         const HANDLE worker = WorkerHandle.Get();
         for (;;) {
             const DWORD wait = MsgWaitForMultipleObjects(1, &worker, FALSE, INFINITE, QS_ALLINPUT);
@@ -79,6 +82,7 @@ void StopWorkerAndReleaseState() {
         }
         WorkerHandle.Close();
     }
+    DiscardPostedBoxText();
     pollTimerSet = false;
     LogText = std::string();
     FileList = {};

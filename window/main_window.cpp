@@ -55,7 +55,7 @@ void CreateControl(HWND window, HFONT font, const ControlSpec& control) {
 
 }  // namespace
 
-HWND CreateMainWindow() {
+HWND CreateDialogWithControls(const char* caption, DLGPROC procedure) {
     DialogTemplateFields fields = {};
     fields.style = WS_OVERLAPPEDWINDOW | DS_SETFONT | DS_NOFAILCREATE | DS_3DLOOK | DS_CENTER;
     fields.extendedStyle = WS_EX_WINDOWEDGE | WS_EX_ACCEPTFILES;
@@ -63,26 +63,32 @@ HWND CreateMainWindow() {
     fields.y = -1;
     fields.cx = 400;  // the client area, in dialog units
     fields.cy = 200;
-    fields.caption = kMainWindowCaption;
+    fields.caption = caption;
     fields.pointSize = 8;
     fields.typeface = "MS Sans Serif";
     const std::vector<DWORD> dialogTemplate = BuildDialogTemplate(fields);
 
     HWND window = CreateDialogIndirectParamA(
         GetModuleHandleA(nullptr), reinterpret_cast<const DLGTEMPLATE*>(dialogTemplate.data()),
-        nullptr, MainDialogProc, 0);
+        nullptr, procedure, 0);
     if (!window) {
         return nullptr;
     }
     const HFONT font = reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0));
-
-    AttachSelectAllAccelerator(window);
-    // The program's icon in the caption, the taskbar and Alt+Tab, as on Explorer's file.
-    AttachWindowIcons(window);
-
     for (const ControlSpec& control : kControls) {
         CreateControl(window, font, control);
     }
+    return window;
+}
+
+HWND CreateMainWindow() {
+    HWND window = CreateDialogWithControls(kMainWindowCaption, MainDialogProc);
+    if (!window) {
+        return nullptr;
+    }
+    AttachSelectAllAccelerator(window);
+    // The program's icon in the caption, the taskbar and Alt+Tab, as on Explorer's file.
+    AttachWindowIcons(window);
     // Any Log text, however large, without holding the window up.
     AttachOutputView(GetDlgItem(window, IDC_OUTPUT));
     SetFocus(GetDlgItem(window, IDC_RUN));

@@ -4,6 +4,7 @@
 
 #include "runs/analyzer_jobs.h"
 #include "runs/control_ids.h"
+#include "runs/posted_box_text.h"
 #include "runs/settings_file.h"
 #include "window/batch_control.h"
 #include "window/dropped_files.h"
@@ -95,6 +96,9 @@ INT_PTR MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
             if (wParam == ID_TIMER_POLL) {
                 OnPollTimer(window);
             }
+            return 0;
+        case kBoxTextPostedMessage:
+            ShowPostedBoxText(window);
             return 0;
         default:
             return 0;

@@ -1,13 +1,12 @@
-// minimal_dialog.exe: the start-up baseline for the main window. It makes its window the way
-// the program does (CreateDialogIndirectParamA on an in-memory template of the same style,
-// size and font) but without controls, settings or accelerators, shows it at once and runs
-// a plain message loop. It carries the program's manifest (minimal_dialog.rc). Its system
-// menu's Close ends it.
+// minimal_dialog.exe: the start-up baseline for the main window. It makes the program's own
+// dialog with the same six controls (CreateDialogWithControls: the same template, classes,
+// texts, styles and font), but without settings, accelerator, output view or layout, shows
+// it at once and runs a plain message loop. It carries the program's manifest
+// (minimal_dialog.rc). So the start-up ratio shows what the program itself adds to what any
+// window with these controls costs. Its system menu's Close ends it.
 #include <windows.h>
 
-#include <vector>
-
-#include "window/dialog_template.h"
+#include "window/main_window.h"
 
 namespace {
 
@@ -28,21 +27,8 @@ INT_PTR CALLBACK MinimalDialogProc(HWND window, UINT message, WPARAM, LPARAM) {
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-    DialogTemplateFields fields = {};
-    fields.style = WS_OVERLAPPEDWINDOW | DS_SETFONT | DS_NOFAILCREATE | DS_3DLOOK | DS_CENTER;
-    fields.extendedStyle = WS_EX_WINDOWEDGE | WS_EX_ACCEPTFILES;
-    fields.x = -1;
-    fields.y = -1;
-    fields.cx = 400;
-    fields.cy = 200;
-    fields.caption = "Nvx minimal dialog";
-    fields.pointSize = 8;
-    fields.typeface = "MS Sans Serif";
-    const std::vector<DWORD> dialogTemplate = BuildDialogTemplate(fields);
-    HWND window = CreateDialogIndirectParamA(
-        instance, reinterpret_cast<const DLGTEMPLATE*>(dialogTemplate.data()), nullptr,
-        MinimalDialogProc, 0);
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    HWND window = CreateDialogWithControls("Nvx minimal dialog", MinimalDialogProc);
     if (!window) {
         return 1;
     }

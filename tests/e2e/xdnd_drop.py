@@ -7,7 +7,11 @@ The target is the window with the XdndAware property under a point of the screen
 point --x/--y, or the middle of the top-level window whose title is exactly TITLE (with
 both, the point is used and must lie in that window). The files are offered as
 text/uri-list with file:// URIs of their absolute Unix paths; Wine maps those to drive Z:
-or, inside the prefix, to drive C:.
+or, inside the prefix, to drive C:. A list longer than one X request can carry (about
+256 KiB: some 4000 files with 55-character paths) is written into the property in parts,
+each appended to the one before, before the target is told that the list is there; so the
+list may have any length. (Wine 8 itself takes up to about 1.2 MB: 16 000 files with
+55-character paths were dropped, 18 000 were never answered.)
 
 Exit codes: 0 the target finished the drop and accepted it; 1 the drop failed (refused,
 or an answer did not come within the time-out); 2 wrong usage; 3 no target window.
@@ -54,6 +58,9 @@ class DragSource:
             -10, -10, 1, 1, 0, X.CopyFromParent, X.InputOnly, X.CopyFromParent)
         self.enter_time = None
         self.data_delay = None  # seconds from XdndEnter to the first handover of the list
+        # The bytes one ChangeProperty request can carry: its length is counted in 4-byte
+        # units and its fixed part takes 24 bytes.
+        self.max_property_bytes = disp.display.info.max_request_length * 4 - 24
 
     def log(self, text):
         if self.verbose:
@@ -138,6 +145,18 @@ class DragSource:
         self.disp.flush()
         self.log("sent " + name)
 
+    def write_property(self, window, prop, prop_type, body):
+        """Sets an 8-bit property to `body` of any length: the first part replaces what the
+        property held, the others are appended to it. (The ICCCM's INCR transfer would hand
+        the parts over one by one; Wine 8 read the INCR property, then waited half a second
+        for a first part that was there already and refused the drop.)"""
+        part = self.max_property_bytes
+        window.change_property(prop, prop_type, 8, body[:part])
+        for at in range(part, len(body), part):
+            window.change_property(prop, prop_type, 8, body[at:at + part], X.PropModeAppend)
+        if len(body) > part:
+            self.log("wrote %d bytes in %d parts" % (len(body), (len(body) + part - 1) // part))
+
     def answer_selection_request(self, event, body):
         """Hands the file list to the target at once: Wine asks for it while it handles
         XdndEnter, waits only briefly (1 s was still fine with Wine 8, 2 s were not) and
@@ -148,7 +167,7 @@ class DragSource:
         if event.selection != self.atom("XdndSelection"):
             prop = X.NONE
         elif event.target == uri_type:
-            event.requestor.change_property(prop, uri_type, 8, body)
+            self.write_property(event.requestor, prop, uri_type, body)
             if self.data_delay is None and self.enter_time is not None:
                 self.data_delay = time.monotonic() - self.enter_time
         elif event.target == targets:

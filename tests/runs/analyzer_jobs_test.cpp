@@ -106,7 +106,11 @@ class AnalyzerJobs : public ::testing::Test {
     void TearDown() override { AnalyzerTimeoutMs = 60000; }
 
     HWND Window() const { return window_.Handle(); }
-    std::string OutputBox() const { return WindowText(GetDlgItem(window_.Handle(), IDC_OUTPUT)); }
+    // The box once the window has handled the texts posted to it.
+    std::string OutputBox() const {
+        PumpWaitingMessages();
+        return WindowText(GetDlgItem(window_.Handle(), IDC_OUTPUT));
+    }
 
     TestWindow window_;
     TempFolder folder_{"nvx jobs"};
@@ -204,6 +208,20 @@ TEST_F(AnalyzerJobs, BatchOnAWorkerThreadWritesTheBoxThroughTheWindowThread) {
     EXPECT_EQ(code, 0u);
     EXPECT_EQ(OutputBox(), "Processing file #2 of 2:\r\n" + folder_.File("y.avi"));
     EXPECT_EQ(LogText.substr(0, Header(2).size()), Header(2));
+}
+
+TEST_F(AnalyzerJobs, BatchOnAWorkerThreadNeverWaitsForTheWindow) {
+    const std::string failing = WriteScenario(folder_, "failing.scenario", {"exit 0xFFFFFFFD"});
+    FileList = {folder_.File("x.avi"), failing};
+    OptionList = {"-d", "-cv"};
+    UniqueHandle worker(CreateThread(nullptr, 0, BatchWorker, Window(), 0, nullptr));
+    ASSERT_TRUE(worker.IsValid());
+    // The window's thread handles no message until the batch is over.
+    ASSERT_EQ(WaitForSingleObject(worker.Get(), 30000), WAIT_OBJECT_0)
+        << "the worker waited for the window";
+    const std::string commandLine =
+        FindProgramFolder().shortForm + "NVX.EXE -cv \"" + failing + "\"";
+    EXPECT_EQ(OutputBox(), "Execution canceled (time out)\r\n" + commandLine + "\r\n");
 }
 
 TEST_F(AnalyzerJobs, HelpRunShowsTheUsageUnnormalised) {

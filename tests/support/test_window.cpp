@@ -3,11 +3,28 @@
 #include <string>
 
 #include "runs/control_ids.h"
+#include "runs/posted_box_text.h"
+
+namespace {
+
+WNDPROC staticProc = nullptr;
+
+// The predefined class's procedure, and the main window's answer to a posted box text.
+LRESULT CALLBACK TestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kBoxTextPostedMessage) {
+        ShowPostedBoxText(window);
+        return 0;
+    }
+    return CallWindowProcA(staticProc, window, message, wParam, lParam);
+}
+
+}  // namespace
 
 TestWindow::TestWindow() {
-    // A predefined class keeps the helper free of a window procedure of its own.
     window_ = CreateWindowExA(0, "STATIC", "test window", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300,
                               nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    staticProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TestWindowProc)));
     CreateWindowExA(0, "EDIT", "", WS_CHILD | ES_MULTILINE, 0, 0, 300, 200, window_,
                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_OUTPUT)), nullptr, nullptr);
     CreateWindowExA(0, "EDIT", "", WS_CHILD | ES_AUTOHSCROLL, 0, 210, 300, 20, window_,
@@ -16,6 +33,14 @@ TestWindow::TestWindow() {
 
 TestWindow::~TestWindow() {
     DestroyWindow(window_);
+}
+
+void PumpWaitingMessages() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
 }
 
 bool PumpMessagesUntilSignalled(HANDLE object, DWORD timeoutMs) {

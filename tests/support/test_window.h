@@ -1,6 +1,8 @@
 #pragma once
 // A plain top-level window with the main window's output box (id 100) and options box
-// (id 101), for the code that writes to those before the real window is involved.
+// (id 101), for the code that writes to those before the real window is involved. Like the
+// main window, it shows the box texts that a batch posts (runs/posted_box_text.h) once its
+// thread handles messages.
 #include <windows.h>
 
 #include <string>
@@ -19,6 +21,9 @@ class TestWindow {
   private:
     HWND window_ = nullptr;
 };
+
+// Dispatches the messages that wait in this thread's queue.
+void PumpWaitingMessages();
 
 // Dispatches this thread's messages until `object` is signalled or `timeoutMs` has passed;
 // returns whether it was signalled. Lets another thread's SetWindowTextA complete.

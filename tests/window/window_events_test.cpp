@@ -40,7 +40,6 @@ class WindowEvents : public MainWindowTest {
         Drop({Widen(hang), Widen(hang)});
         SetWindowTextA(Control(IDC_OPTIONS), "-d;-cv");
         Click(IDC_RUN);
-        // The worker's progress text needs this thread to handle messages meanwhile.
         DWORD analyzer = 0;
         EXPECT_TRUE(PumpUntil([&] { return (analyzer = ReadPidFile(PidFile(), 0)) != 0; }));
         EXPECT_TRUE(ProcessIsRunning(analyzer));
@@ -129,6 +128,28 @@ TEST_F(WindowEvents, RunCarriesABatchThroughToTheLogText) {
     // Another batch needs another drop.
     Drop({Widen(first)});
     EXPECT_TRUE(IsWindowEnabled(Control(IDC_RUN)));
+}
+
+TEST_F(WindowEvents, NoTextOfTheWorkerReplacesTheFinishedLogText) {
+    // The worker's last text is a failure message, posted right before its end; the poll
+    // that sees the end comes before the window has handled that text.
+    const std::string failing = WriteScenario(folder_, "failing.scenario", {"exit 0xFFFFFFFD"});
+    Drop({Widen(failing)});
+    SetWindowTextA(Control(IDC_OPTIONS), "-d");
+    Click(IDC_RUN);
+    const DWORD start = GetTickCount();
+    while (BatchIsRunning() && GetTickCount() - start < 30000) {
+        Sleep(20);
+        // The poll's timer message, handled without looking at the queue.
+        SendMessageA(Window(), WM_TIMER, ID_TIMER_POLL, 0);
+    }
+    ASSERT_FALSE(BatchIsRunning()) << "the batch did not end while the window looked at nothing";
+    const std::string logText = "[Number Of Files Processed By NVX = 1]\r\n\r\n" + kSeparator +
+                                "\r\n\r\n\r\n[NVX Exit Code = -3]\r\n\r\n" + kSeparator +
+                                "\r\n\r\n";
+    EXPECT_EQ(Text(IDC_OUTPUT), logText);
+    Pump();
+    EXPECT_EQ(Text(IDC_OUTPUT), logText);
 }
 
 TEST_F(WindowEvents, RunWithOneFileSaysFiles) {

@@ -1,0 +1,236 @@
+# shellcheck shell=bash
+# Sourced by scripts/bench.sh: the section "peers". The same files go through what a user
+# would run instead of the program, side by side in one run under the same Wine:
+#  - the program's batch in its real window: the files dropped with a real drag-and-drop, Run
+#    pressed, timed until the box shows the finished Log text (a fresh program each round);
+#  - a cmd loop, "NVX.EXE option file >> log.txt 2>&1" for every file and option;
+#  - a typical script runner: a pipe of the system's default size and a reader thread with
+#    4 KiB reads, the child in the runner's console;
+# each timed inside Wine by peers_bench.exe, the contenders taking turns to go first. The
+# analyzer is the tests' stand-in. Cases: 100 small files x 2 options (3000 bytes of output a
+# run, in one write), and 10 files x 10 MiB (4 KiB writes) with one option. Each case prints
+# a line per peer with the ratio and its goal, then the size and SHA-256 of the program's
+# Log text, so that two builds can be compared byte for byte. More contenders show what the
+# platform itself costs: with the small files the same runs bare (output to NUL), each with a
+# console of its own as the program gives it, and all in one console as the peers run them;
+# with the large ones the bare pipe (64 KiB hint, 64 KiB reads), the floor of any capture
+# through a pipe, against which the goal beside the cmd loop is set.
+#   bench_peers BUILD          with the Wine environment and display of bench.sh started
+# NVX_BENCH_PROGRAM=path measures another NvxShell.exe (an earlier build, say);
+# NVX_PEERS_ROUNDS sets the rounds (3 by default), NVX_PEERS_CASES the cases ("small large").
+
+# shellcheck source=../tests/e2e/window_helpers.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e/window_helpers.sh"
+
+# Medians and ratios: one number a line on stdin.
+peers_median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+peers_ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+
+bench_peers() {
+  local build=$1
+  local rounds=${NVX_PEERS_ROUNDS:-3}
+  local work status=0
+  work=$(mktemp -d /tmp/nvx-bench-peers.XXXXXX)
+  # shellcheck disable=SC2034  # read by window_helpers.sh
+  helpers_bin=$work/bin
+  mkdir -p "$work/bin" "$work/app"
+  cp "$build/bin/"{window_driver.exe,peers_bench.exe} "$work/bin/"
+  cp "$build/bin/NVX.EXE" "$work/app/"
+  cp "${NVX_BENCH_PROGRAM:-$build/bin/NvxShell.exe}" "$work/app/NvxShell.exe"
+  echo "peers: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) at the start"
+  local case
+  for case in ${NVX_PEERS_CASES:-small large}; do
+    case $case in
+      small) peers_case small "100 small files x 2 options" 100 "fill 3000 4096" "-d;-cv" 3000 \
+        "1.12" "1.12" || status=$? ;;
+      large) peers_case large "10 files x 10 MiB" 10 "fill 10485760 4096" "-d" 10485760 \
+        "1.1" "1.0" || status=$? ;;
+      *) peers_fail "no case '$case' (small, large)" || status=$? ;;
+    esac
+    [ "$status" -eq 0 ] || break
+  done
+  peers_end_program
+  rm -rf "$work"
+  echo "peers: load average $(cut -d' ' -f1-3 /proc/loadavg) at the end"
+  return "$status"
+}
+
+peers_shell_pid=
+peers_end_program() {
+  if [ -n "$peers_shell_pid" ] && kill -0 "$peers_shell_pid" 2>/dev/null; then
+    driver click "$ID_EXIT" wait-gone 60000 >/dev/null 2>&1 || kill "$peers_shell_pid" 2>/dev/null || true
+    wait "$peers_shell_pid" 2>/dev/null || true
+  fi
+  peers_shell_pid=
+}
+
+peers_fail() {
+  echo "peers: $*" >&2
+  return 1
+}
+
+# One try of each contender: sets seconds, or says why it failed (peers_why) and returns 1.
+# They read the case's names from peers_case.
+peers_why=
+peers_window_try() {
+  (cd "$work/app" && exec wine ./NvxShell.exe) >/dev/null 2>&1 &
+  peers_shell_pid=$!
+  driver wait-window 30000 >/dev/null || { peers_why="the program's window did not appear"; return 1; }
+  driver set-text "$ID_OPTIONS" "$options" >/dev/null || { peers_why="could not set the options"; return 1; }
+  xdnd_drop --timeout 30 --window-title "$CAPTION" "${files[@]}" || { peers_why="the drop did not finish"; return 1; }
+  driver wait-enabled "$ID_RUN" 1 30000 >/dev/null || { peers_why="Run was not enabled after the drop"; return 1; }
+  seconds=$(wine "$work/bin/peers_bench.exe" window "$CAPTION" 1200000 | tr -d '\r') ||
+    { peers_why="the batch in the window did not end"; return 1; }
+  driver text-to-file "$ID_OUTPUT" "$(windows_path "$log_text")" >/dev/null ||
+    { peers_why="the Log text could not be read back"; return 1; }
+  peers_end_program
+  # A run that could not be made leaves its trace in the Log text (a start that fails now and
+  # then on a loaded machine): that batch did less than the others.
+  local trace
+  trace=$(grep -a -m1 -A2 -E "^(Can't start the program|CreatePipe\(\) failed|DuplicateHandle\(\) failed)" \
+    "$log_text" | tr -d '\r' | tr '\n' '/') || true
+  [ -z "$trace" ] || { peers_why="a run of the batch could not be made: $trace"; return 1; }
+  local header="[Number Of Files Processed By NVX = $count]"
+  if [ "$(head -c ${#header} "$log_text")" != "$header" ] ||
+    [ "$(stat -c %s "$log_text")" -le "$output_bytes" ]; then
+    peers_why="the Log text is not that of the whole batch"
+    return 1
+  fi
+}
+peers_cmd_try() {
+  rm -f "$log"
+  seconds=$(wine "$work/bin/peers_bench.exe" cmd "$(windows_path "$script")" 2>&1 | tr -d '\r') ||
+    { peers_why="the cmd loop failed: $seconds"; return 1; }
+  local size
+  size=$(stat -c %s "$log" 2>/dev/null || echo 0)
+  [ "$size" -eq "$output_bytes" ] || { peers_why="log.txt has $size bytes, not $output_bytes"; return 1; }
+}
+peers_bare_try() {
+  seconds=$(wine "$work/bin/peers_bench.exe" bare "$(windows_path "$work/app/NVX.EXE")" \
+    "$(windows_path "$list")" "$options" "$@" 2>&1 | tr -d '\r') ||
+    { peers_why="the bare runs failed: $seconds"; return 1; }
+}
+peers_consoles_try() { peers_bare_try console; }
+peers_pipe_try() {
+  local read
+  read=$(wine "$work/bin/peers_bench.exe" pipe "$(windows_path "$work/app/NVX.EXE")" \
+    "$(windows_path "$list")" "$options" 2>&1 | tr -d '\r') ||
+    { peers_why="the bare pipe failed: $read"; return 1; }
+  seconds=${read% *}
+  [ "${read#* }" -eq "$output_bytes" ] || { peers_why="the bare pipe read ${read#* } bytes, not $output_bytes"; return 1; }
+}
+peers_runner_try() {
+  seconds=$(wine "$work/bin/peers_bench.exe" runner "$(windows_path "$work/app/NVX.EXE")" \
+    "$(windows_path "$list")" "$options" "$(windows_path "$runner_log")" 2>&1 | tr -d '\r') ||
+    { peers_why="the script runner failed: $seconds"; return 1; }
+  local size expected=$((output_bytes + runs * ${#runner_trailer}))
+  size=$(stat -c %s "$runner_log" 2>/dev/null || echo 0)
+  [ "$size" -eq "$expected" ] || { peers_why="the runner's log has $size bytes, not $expected"; return 1; }
+}
+
+# peers_case NAME TITLE FILES SCENARIO OPTIONS BYTES_A_RUN GOAL_CMD GOAL_RUNNER
+peers_case() {
+  local name=$1 title=$2 count=$3 scenario=$4 options=$5 bytes=$6 goal_cmd=$7 goal_runner=$8
+  local data="$work/$name data" i
+  local -a files=() option_list
+  IFS=';' read -r -a option_list <<<"$options"
+  mkdir -p "$data"
+  for i in $(seq -w 1 "$count"); do
+    files+=("$data/$name $i.nvx")
+    printf '#scenario\r\n%s\r\n' "$scenario" >"${files[-1]}"
+  done
+  local runs=$((count * ${#option_list[@]}))
+  local output_bytes=$((runs * bytes))
+  # What peers_bench.exe's runner writes after each run's output.
+  local runner_trailer=$'exit code 0\r\n'
+
+  # The cmd loop, as a user types it into a batch file; the runner's list of files.
+  local log="$work/$name log.txt" runner_log="$work/$name runner.txt" list="$work/$name list.txt"
+  local script="$work/$name loop.cmd" log_text="$work/$name log text.txt" option
+  # (Wine's cmd finds no file for a quoted pattern with a blank in it, so the loop runs in
+  # the files' folder.)
+  {
+    printf '@echo off\r\ncd /d "%s"\r\nfor %%%%f in (*.nvx) do (\r\n' "$(windows_path "$data")"
+    for option in "${option_list[@]}"; do
+      printf '  "%s" %s "%%%%~ff" >> "%s" 2>&1\r\n' "$(windows_path "$work/app/NVX.EXE")" \
+        "$option" "$(windows_path "$log")"
+    done
+    printf ')\r\n'
+  } >"$script"
+  for i in "${files[@]}"; do
+    printf '%s\r\n' "$(windows_path "$i")"
+  done >"$list"
+
+  echo "== peers: $title, $rounds rounds"
+  local -a window_s=() cmd_s=() runner_s=() bare_s=() consoles_s=() pipe_s=()
+  local -a order=(window cmd runner)
+  # With small outputs the console each run of the program gets is much of a run's cost: the
+  # bare runs with and without it tell it apart. With large ones the pipe itself is: the bare
+  # pipe is the floor.
+  case $name in
+    small) order+=(consoles bare) ;;
+    large) order+=(pipe) ;;
+  esac
+  local round turn contender attempt seconds hashes=""
+  for round in $(seq 0 $((rounds - 1))); do
+    for turn in "${!order[@]}"; do
+      contender=${order[$(((turn + round) % ${#order[@]}))]}
+      for attempt in 1 2 3; do
+        seconds=
+        if "peers_${contender}_try"; then
+          break
+        fi
+        peers_end_program
+        echo "peers, $title, $contender, round $((round + 1)), attempt $attempt of 3: $peers_why" >&2
+        [ "$attempt" -lt 3 ] || return 1
+      done
+      case $contender in
+        window)
+          window_s+=("$seconds")
+          hashes+=" $(sha256sum <"$log_text" | cut -d' ' -f1)"
+          ;;
+        cmd) cmd_s+=("$seconds") ;;
+        runner) runner_s+=("$seconds") ;;
+        bare) bare_s+=("$seconds") ;;
+        consoles) consoles_s+=("$seconds") ;;
+        pipe) pipe_s+=("$seconds") ;;
+      esac
+    done
+  done
+
+  local window cmd runner
+  window=$(printf '%s\n' "${window_s[@]}" | peers_median)
+  cmd=$(printf '%s\n' "${cmd_s[@]}" | peers_median)
+  runner=$(printf '%s\n' "${runner_s[@]}" | peers_median)
+  local cmd_goal_note=""
+  if [ "${#pipe_s[@]}" -gt 0 ]; then
+    local pipe
+    pipe=$(printf '%s\n' "${pipe_s[@]}" | peers_median)
+    # A pipe under Wine costs more than a file: the goal is that of the floor.
+    cmd_goal_note=", $goal_cmd x the bare pipe's $(peers_ratio "$pipe" "$cmd") against the loop"
+    goal_cmd=$(awk -v g="$goal_cmd" -v p="$pipe" -v c="$cmd" 'BEGIN { printf "%.2f", g * p / c }')
+  fi
+  echo "peers, $title: NvxShell batch in its window $window s, cmd loop (>> log.txt 2>&1)" \
+    "$cmd s, ratio $(peers_ratio "$window" "$cmd") (goal <= $goal_cmd$cmd_goal_note; medians of" \
+    "$rounds, from Run to the finished Log text shown; NvxShell ${window_s[*]} s, cmd" \
+    "${cmd_s[*]} s${pipe_s[*]:+, bare pipe ${pipe_s[*]} s})"
+  echo "peers, $title: NvxShell batch in its window $window s, script runner (reader thread," \
+    "4 KiB reads) $runner s, ratio $(peers_ratio "$window" "$runner") (goal <= $goal_runner;" \
+    "medians of $rounds; runner ${runner_s[*]} s)"
+  if [ "${#consoles_s[@]}" -gt 0 ]; then
+    local consoles bare
+    consoles=$(printf '%s\n' "${consoles_s[@]}" | peers_median)
+    bare=$(printf '%s\n' "${bare_s[@]}" | peers_median)
+    echo "peers, $title: the same runs bare (output to NUL) $consoles s with a hidden console" \
+      "of its own each, as the program gives them, $bare s in one console: the console takes" \
+      "$(awk -v a="$consoles" -v b="$bare" 'BEGIN { printf "%.0f", 100 * (a - b) / a }') % of" \
+      "a bare run here; NvxShell against the bare runs with their consoles, ratio" \
+      "$(peers_ratio "$window" "$consoles") (goal <= 1.1, what the program adds; medians of" \
+      "$rounds; with consoles ${consoles_s[*]} s, in one ${bare_s[*]} s)"
+  fi
+  local distinct
+  distinct=$(tr ' ' '\n' <<<"${hashes# }" | sort -u | wc -l)
+  [ "$distinct" -eq 1 ] || peers_fail "$title: the rounds gave $distinct different Log texts" || return 1
+  echo "peers, $title: the program's Log text $(stat -c %s "$log_text") bytes, the same in every" \
+    "round, sha256 ${hashes##* }"
+}
