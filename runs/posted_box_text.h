@@ -5,7 +5,9 @@
 // text is newest. Texts are so shown in the order they were posted, and when several came
 // while the window was busy it goes straight to the newest (every failure is also in the Log
 // text). The slot owns the text that waits, so nothing is lost or kept when the window or the
-// worker goes first. One batch at a time posts.
+// worker goes first. The notice carries nothing: a text's address in a posted message could be
+// forged by any program that can post to the window, and a notice that no worker posted only
+// shows the waiting text a little early, or nothing. One batch at a time posts.
 #include <windows.h>
 
 #include <string>
