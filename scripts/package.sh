@@ -20,8 +20,8 @@ package_build=${NVX_PACKAGE_BUILD:-$root/build/package}
 dist=${NVX_DIST:-$root/dist}
 # shellcheck source=steps.sh
 source "$root/scripts/steps.sh"
-# shellcheck source=../tests/e2e/window_helpers.sh
-source "$root/tests/e2e/window_helpers.sh"
+# shellcheck source=program_window.sh
+source "$root/scripts/program_window.sh"
 
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
   if ! SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct 2>/dev/null); then

@@ -14,8 +14,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=steps.sh
 source "$root/scripts/steps.sh"
-# shellcheck source=../tests/e2e/window_helpers.sh
-source "$root/tests/e2e/window_helpers.sh"
+# shellcheck source=program_window.sh
+source "$root/scripts/program_window.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/nvx-package-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -154,7 +154,7 @@ build=${NVX_BUILD_DIR:-$root/build}
 source "$root/scripts/wine_env.sh"
 trap 'wine_env_stop; rm -rf "$work"' EXIT
 wine_env_start "$work" windows
-# shellcheck disable=SC2034  # read by window_helpers.sh
+# shellcheck disable=SC2034  # read by program_window.sh
 helpers_bin=$build/bin
 
 # Unpacks an archive into a folder named as in a Windows user's Downloads.

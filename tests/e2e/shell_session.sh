@@ -18,8 +18,8 @@ session_drop_tool=$2
 session_artifacts=$3
 : "${DISPLAY:?needs the bench display (run through scripts/test.sh)}"
 : "${WINEPREFIX:?needs the bench Wine prefix (run through scripts/test.sh)}"
-# shellcheck source=window_helpers.sh
-source "$(dirname "${BASH_SOURCE[0]}")/window_helpers.sh"
+# shellcheck source=../../scripts/program_window.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/program_window.sh"
 helpers_bin=$session_bin
 helpers_drop_tool=$session_drop_tool
 
