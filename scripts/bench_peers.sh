@@ -31,7 +31,6 @@ bench_peers() {
   local rounds=${NVX_PEERS_ROUNDS:-3}
   local work status=0
   work=$(mktemp -d /tmp/nvx-bench-peers.XXXXXX)
-  # shellcheck disable=SC2034  # read by program_window.sh
   helpers_bin=$work/bin
   mkdir -p "$work/bin" "$work/app"
   cp "$build/bin/"{window_driver.exe,peers_bench.exe} "$work/bin/"

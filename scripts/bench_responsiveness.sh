@@ -103,7 +103,6 @@ fail() {
   echo "bench_responsiveness: $*" >&2
   exit 1
 }
-# shellcheck disable=SC2034  # read by program_window.sh
 helpers_bin=$bin
 
 app=$work/app

@@ -83,7 +83,7 @@ for target in win64:mingw-w64-x86_64.cmake win32:mingw-w64-i686.cmake; do
   done
   /usr/bin/python3 "$root/scripts/make_zip.py" "$dist/$name-demo.zip" "$SOURCE_DATE_EPOCH" \
     "${entries[@]}"
-  step_end "$name.zip, $name-demo.zip"
+  step_end_with "$name.zip, $name-demo.zip"
   archives+=("$name.zip" "$name-demo.zip")
 done
 # Beside the archives, for checking a download (sha256sum -c SHA256SUMS; on Windows,

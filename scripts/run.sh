@@ -14,7 +14,6 @@ build=${NVX_BUILD_DIR:-$root/build}
 source "$root/scripts/wine_env.sh"
 # shellcheck source=program_window.sh
 source "$root/scripts/program_window.sh"
-# shellcheck disable=SC2034  # read by program_window.sh
 helpers_bin=$build/bin
 
 "$root/scripts/setup.sh"

@@ -15,9 +15,7 @@ drop_tool=$2
 : "${WINEPREFIX:?needs the bench Wine prefix (run through scripts/test.sh)}"
 # shellcheck source=../../scripts/program_window.sh
 source "$(dirname "$0")/../../scripts/program_window.sh"
-# shellcheck disable=SC2034  # read by program_window.sh
 helpers_bin=$bin
-# shellcheck disable=SC2034  # read by program_window.sh
 helpers_drop_tool=$drop_tool
 
 caption="Nvx drop target probe"
