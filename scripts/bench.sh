@@ -45,7 +45,7 @@ for part in "${parts[@]}"; do
   else
     wine "$build/bin/capture_bench.exe" "$part" || part_status=$?
   fi
-  step_end "exit status $part_status"
+  step_end_with "exit status $part_status"
   [ "$part_status" -eq 0 ] || status=$part_status
 done
 exit $status

@@ -36,5 +36,5 @@ echo "bench: $(nproc) cores on this machine"
 step_begin "bench: edit_cost.exe $scale${only:+ $only}"
 status=0
 wine "$build/bin/edit_cost.exe" "$scale" ${only:+"$only"} || status=$?
-step_end "exit status $status"
+step_end_with "exit status $status"
 exit $status

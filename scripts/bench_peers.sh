@@ -19,8 +19,8 @@
 # NVX_BENCH_PROGRAM=path measures another NvxShell.exe (an earlier build, say);
 # NVX_PEERS_ROUNDS sets the rounds (3 by default), NVX_PEERS_CASES the cases ("small large").
 
-# shellcheck source=../tests/e2e/window_helpers.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e/window_helpers.sh"
+# shellcheck source=program_window.sh
+source "$(dirname "${BASH_SOURCE[0]}")/program_window.sh"
 
 # Medians and ratios: one number a line on stdin.
 peers_median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -31,7 +31,6 @@ bench_peers() {
   local rounds=${NVX_PEERS_ROUNDS:-3}
   local work status=0
   work=$(mktemp -d /tmp/nvx-bench-peers.XXXXXX)
-  # shellcheck disable=SC2034  # read by window_helpers.sh
   helpers_bin=$work/bin
   mkdir -p "$work/bin" "$work/app"
   cp "$build/bin/"{window_driver.exe,peers_bench.exe} "$work/bin/"

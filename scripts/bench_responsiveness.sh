@@ -66,7 +66,8 @@ memory_judged_from=$((10 * 1048576))
 starts=10
 idle_ms=5000
 batch_limit_ms=600000
-source "$root/tests/e2e/window_helpers.sh"
+# shellcheck source=program_window.sh
+source "$root/scripts/program_window.sh"
 caption=$CAPTION
 baseline_caption="Nvx minimal dialog"
 goal_p99_ms=50
@@ -102,7 +103,6 @@ fail() {
   echo "bench_responsiveness: $*" >&2
   exit 1
 }
-# shellcheck disable=SC2034  # read by window_helpers.sh
 helpers_bin=$bin
 
 app=$work/app

@@ -20,8 +20,8 @@ package_build=${NVX_PACKAGE_BUILD:-$root/build/package}
 dist=${NVX_DIST:-$root/dist}
 # shellcheck source=steps.sh
 source "$root/scripts/steps.sh"
-# shellcheck source=../tests/e2e/window_helpers.sh
-source "$root/tests/e2e/window_helpers.sh"
+# shellcheck source=program_window.sh
+source "$root/scripts/program_window.sh"
 
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
   if ! SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct 2>/dev/null); then
@@ -83,7 +83,7 @@ for target in win64:mingw-w64-x86_64.cmake win32:mingw-w64-i686.cmake; do
   done
   /usr/bin/python3 "$root/scripts/make_zip.py" "$dist/$name-demo.zip" "$SOURCE_DATE_EPOCH" \
     "${entries[@]}"
-  step_end "$name.zip, $name-demo.zip"
+  step_end_with "$name.zip, $name-demo.zip"
   archives+=("$name.zip" "$name-demo.zip")
 done
 # Beside the archives, for checking a download (sha256sum -c SHA256SUMS; on Windows,

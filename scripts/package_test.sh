@@ -14,8 +14,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=steps.sh
 source "$root/scripts/steps.sh"
-# shellcheck source=../tests/e2e/window_helpers.sh
-source "$root/tests/e2e/window_helpers.sh"
+# shellcheck source=program_window.sh
+source "$root/scripts/program_window.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/nvx-package-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -46,8 +46,9 @@ archives=()
 for arch in win64 win32; do
   archives+=("NvxShell-$NVX_VERSION-$arch.zip" "NvxShell-$NVX_VERSION-$arch-demo.zip")
 done
-[ "$(cd "$work/first" && ls)" = "$(printf '%s\n' "${archives[@]}" SHA256SUMS | sort)" ] ||
-  fail "the archives are: $(cd "$work/first" && ls | tr '\n' ' ')"
+made=$(cd "$work/first" && printf '%s\n' *)
+[ "$made" = "$(printf '%s\n' "${archives[@]}" SHA256SUMS | sort)" ] ||
+  fail "the archives are: ${made//$'\n'/ }"
 
 # The sums beside the archives: the four archives, each right, the same from both builds.
 cmp "$work/first/SHA256SUMS" "$work/second/SHA256SUMS" ||
@@ -62,7 +63,8 @@ member() {
 }
 texts=(README.txt CHANGES.txt LICENSE.txt)
 copyright=$(grep -m 1 '^Copyright ' "$root/LICENSE")
-samples=$(cd "$root/tools/nvx/samples" && ls)
+samples=("$root/tools/nvx/samples"/*)
+samples=("${samples[@]##*/}")
 for archive in "${archives[@]}"; do
   cmp "$work/first/$archive" "$work/second/$archive" ||
     fail "$archive differs between two builds of the same sources"
@@ -71,7 +73,7 @@ for archive in "${archives[@]}"; do
   folder="NvxShell-$NVX_VERSION-$arch"
   wanted=$(printf "$folder/%s\n" NvxShell.exe "${texts[@]}")
   if [[ $archive == *-demo.zip ]]; then
-    wanted+=$'\n'"$folder/NVX.EXE"$'\n'$(sed "s|^|$folder/samples/|" <<<"$samples")
+    wanted+=$'\n'"$folder/NVX.EXE"$'\n'$(printf "$folder/samples/%s\n" "${samples[@]}")
   fi
   listed=$(/usr/bin/python3 -c 'import sys, zipfile; print("\n".join(zipfile.ZipFile(sys.argv[1]).namelist()))' \
     "$work/first/$archive")
@@ -154,7 +156,6 @@ build=${NVX_BUILD_DIR:-$root/build}
 source "$root/scripts/wine_env.sh"
 trap 'wine_env_stop; rm -rf "$work"' EXIT
 wine_env_start "$work" windows
-# shellcheck disable=SC2034  # read by window_helpers.sh
 helpers_bin=$build/bin
 
 # Unpacks an archive into a folder named as in a Windows user's Downloads.

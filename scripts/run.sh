@@ -12,9 +12,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${NVX_BUILD_DIR:-$root/build}
 # shellcheck source=wine_env.sh
 source "$root/scripts/wine_env.sh"
-# shellcheck source=../tests/e2e/window_helpers.sh
-source "$root/tests/e2e/window_helpers.sh"
-# shellcheck disable=SC2034  # read by window_helpers.sh
+# shellcheck source=program_window.sh
+source "$root/scripts/program_window.sh"
 helpers_bin=$build/bin
 
 "$root/scripts/setup.sh"

@@ -5,7 +5,9 @@
 #  - test.sh --help shows the usage line and builds nothing;
 #  - the benchmarks with a part, a case or a number that does not exist say so, with their
 #    usage line, fail and build nothing; their --help shows the usage line;
-#  - cmake on Linux without the toolchain file stops with the project's own hint.
+#  - cmake on Linux without the toolchain file stops with the project's own hint;
+#  - lint.sh in a copy of the tree with a C++ line laid out by hand and a new shell script
+#    (no .sh, found by its first line) with a shellcheck finding names both and fails.
 #   scripts/scripts_test.sh        (run by .ci/run, after scripts/test.sh has built)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -78,5 +80,34 @@ run cmake -S "$root" -B "$work/cmake build"
 [ "$status" -ne 0 ] || fail "cmake without the toolchain file exited 0"
 grep -q 'This is a Windows program' "$work/err" ||
   fail "cmake without the toolchain file said: $(tail -n 5 "$work/err")"
+
+echo "== lint.sh with a layout slip and a shell script's fault"
+# The work tree without its build folders in a repository of its own: a C++ file changed,
+# the new script not yet added.
+lint_tree="$work/lint tree"
+mkdir "$lint_tree"
+(cd "$root" && tar -cf - --exclude=./.git --exclude='./build*' --exclude=./dist .) |
+  (cd "$lint_tree" && tar -xf -)
+git -C "$lint_tree" init -q
+git -C "$lint_tree" add -A
+slip=$(git -C "$lint_tree" ls-files '*.cpp' | head -n 1)
+printf 'int  laid_out_by_hand ( ) {return 0;}\n' >>"$lint_tree/$slip"
+mkdir -p "$lint_tree/tools"
+cat >"$lint_tree/tools/new-tool" <<'SCRIPT'
+#!/bin/sh
+echo $1
+SCRIPT
+run "$lint_tree/scripts/lint.sh"
+[ "$status" -ne 0 ] || fail "lint.sh exited 0 over a layout slip and a shell fault"
+grep -q -F -e "$slip:" "$work/err" || fail "lint.sh did not name $slip: $(cat "$work/err")"
+grep -q 'clang-format-violations' "$work/err" || fail "lint.sh said: $(cat "$work/err")"
+# Each check fails on its own finding, not only on the other's.
+grep -q '^lint: FAIL: the files above are not laid out' "$work/err" ||
+  fail "lint.sh did not fail on the layout: $(cat "$work/err")"
+grep -q '^lint: FAIL: shellcheck found' "$work/err" ||
+  fail "lint.sh did not fail on the shell fault: $(cat "$work/err")"
+grep -q '^In tools/new-tool line 2:' "$work/out" ||
+  fail "lint.sh did not name tools/new-tool: $(cat "$work/out")"
+grep -q 'SC2086' "$work/out" || fail "lint.sh did not find the unquoted \$1: $(cat "$work/out")"
 
 echo "all script checks passed"

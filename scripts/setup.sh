@@ -3,6 +3,7 @@
 # Idempotent, and quiet when nothing is missing; safe to run on every build.
 #   scripts/setup.sh [win32] [clang] [wine32]   also the 32-bit cross-compiler, clang for the
 #                                               target, 32-bit Wine (adds the i386 architecture)
+#   scripts/setup.sh lint                       only clang-format and shellcheck (scripts/lint.sh)
 # Installing needs root or sudo and the package network (apt's configured sources).
 set -euo pipefail
 # shellcheck source=steps.sh
@@ -21,15 +22,20 @@ packages=(
   bc                                  # the benchmarks' arithmetic
   util-linux                          # flock: one command at a time in a Wine prefix
 )
+usage() {
+  echo "usage: scripts/setup.sh [win32] [clang] [wine32] | scripts/setup.sh lint" >&2
+  exit 2
+}
 for group in "$@"; do
   case $group in
     win32) packages+=(g++-mingw-w64-i686-posix) ;;  # cross-compiler for 32-bit Windows
     clang) packages+=(clang) ;;                     # a second compiler for the same target
     wine32) packages+=(wine32:i386) ;;              # runs the 32-bit build's tests
-    *)
-      echo "usage: scripts/setup.sh [win32] [clang] [wine32]" >&2
-      exit 2
+    lint)                                           # alone: scripts/lint.sh, before any build
+      (($# == 1)) || usage
+      packages=(clang-format shellcheck)            # the sources' layout, the scripts' faults
       ;;
+    *) usage ;;
   esac
 done
 

@@ -41,7 +41,7 @@ if [ "$jobs" -gt 8 ]; then jobs=8; fi
 step_begin "tests: ctest -j$jobs${filter[*]:+ ${filter[*]}}${*:+ $*} in $build"
 status=0
 ctest --test-dir "$build" --output-on-failure -j"$jobs" "${filter[@]}" "$@" 9>&- || status=$?
-step_end "ctest exit status $status"
+step_end_with "ctest exit status $status"
 if [ "$status" -ne 0 ] && ((${#names[@]})) &&
   ctest --test-dir "$build" -N "${filter[@]:0:2}" "$@" 9>&- | grep -q '^Total Tests: 0$'; then
   echo "test.sh: no test name contains ${names[*]}" >&2

@@ -13,11 +13,9 @@ bin=$1
 drop_tool=$2
 : "${DISPLAY:?needs the bench display (run through scripts/test.sh)}"
 : "${WINEPREFIX:?needs the bench Wine prefix (run through scripts/test.sh)}"
-# shellcheck source=window_helpers.sh
-source "$(dirname "$0")/window_helpers.sh"
-# shellcheck disable=SC2034  # read by window_helpers.sh
+# shellcheck source=../../scripts/program_window.sh
+source "$(dirname "$0")/../../scripts/program_window.sh"
 helpers_bin=$bin
-# shellcheck disable=SC2034  # read by window_helpers.sh
 helpers_drop_tool=$drop_tool
 
 caption="Nvx drop target probe"

@@ -11,20 +11,20 @@
 # Needs DISPLAY and WINEPREFIX of a bench as scripts/test.sh sets it up (bare Xvfb, Wine's own
 # window frames).
 
-# Many of the names set here are for the tests that source this file.
-# shellcheck disable=SC2034
 session_bin=$1
 session_drop_tool=$2
+# shellcheck disable=SC2034  # for the tests that source this file (where their outputs go)
 session_artifacts=$3
 : "${DISPLAY:?needs the bench display (run through scripts/test.sh)}"
 : "${WINEPREFIX:?needs the bench Wine prefix (run through scripts/test.sh)}"
-# shellcheck source=window_helpers.sh
-source "$(dirname "${BASH_SOURCE[0]}")/window_helpers.sh"
+# shellcheck source=../../scripts/program_window.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/program_window.sh"
 helpers_bin=$session_bin
 helpers_drop_tool=$session_drop_tool
 
 # The line between the files of the Log text: 80 '='.
 SEPARATOR=$(printf '%80s' '' | tr ' ' '=')
+# shellcheck disable=SC2034  # for the tests that source this file
 readonly SEPARATOR
 # How long the program may take to show its window, and to end once told to.
 readonly START_MS=30000 END_SECONDS=10

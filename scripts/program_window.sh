@@ -2,18 +2,16 @@
 # Sourced by everything that drives NvxShell.exe's window from outside (the end-to-end
 # tests, scripts/run.sh, the benchmarks) and by scripts/package.sh: the program's version and
 # caption, its control ids, the window driver, how Wine names a Unix path, the drag-and-drop.
-#   helpers_bin=FOLDER        where window_driver.exe and wait_process_end.exe lie
-#   helpers_drop_tool=FILE    the drag source (xdnd_drop.py beside this file unless set)
+#   helpers_bin=FOLDER        where window_driver.exe and wait_process_end.exe lie (set it
+#                             before the first driver or Windows process call)
+#   helpers_drop_tool=FILE    the drag source (tests/e2e/xdnd_drop.py unless set)
 
-# Many of the names set here are for the scripts that source this file.
-# shellcheck disable=SC2034
-helpers_folder=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-helpers_root=$(cd "$helpers_folder/../.." && pwd)
+helpers_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # The version is project(NvxShell VERSION x.y.z) in the top CMakeLists.txt, as for the program.
 NVX_VERSION=$(sed -n 's/^project(NvxShell VERSION \([0-9][0-9.]*\).*/\1/p' "$helpers_root/CMakeLists.txt")
 [ -n "$NVX_VERSION" ] || {
-  echo "window_helpers.sh: no project(NvxShell VERSION ...) in $helpers_root/CMakeLists.txt" >&2
+  echo "program_window.sh: no project(NvxShell VERSION ...) in $helpers_root/CMakeLists.txt" >&2
   return 1
 }
 CAPTION="Nolvex Analyzer (GUI Shell) v$NVX_VERSION"
@@ -22,7 +20,7 @@ helpers_control_id() {
   local id
   id=$(sed -n "s/^constexpr int $1 = \([0-9][0-9]*\);/\1/p" "$helpers_root/runs/control_ids.h")
   [ -n "$id" ] || {
-    echo "window_helpers.sh: no $1 in $helpers_root/runs/control_ids.h" >&2
+    echo "program_window.sh: no $1 in $helpers_root/runs/control_ids.h" >&2
     return 1
   }
   printf '%s' "$id"
@@ -30,19 +28,21 @@ helpers_control_id() {
 ID_OUTPUT=$(helpers_control_id IDC_OUTPUT) && ID_OPTIONS=$(helpers_control_id IDC_OPTIONS) &&
   ID_RUN=$(helpers_control_id IDC_RUN) && ID_EXIT=$(helpers_control_id IDC_EXIT) &&
   ID_HELP=$(helpers_control_id IDC_HELP) || return 1
+# shellcheck disable=SC2034  # the control ids are for the scripts that source this file
 readonly NVX_VERSION CAPTION ID_OUTPUT ID_OPTIONS ID_RUN ID_EXIT ID_HELP
 
 # The window driver on the window with the given caption, or on NvxShell.exe's (driver).
 driver_for() {
   local caption=$1
   shift
-  wine "$helpers_bin/window_driver.exe" "$caption" "$@"
+  wine "${helpers_bin:?is not set: the folder of window_driver.exe}/window_driver.exe" \
+    "$caption" "$@"
 }
 driver() { driver_for "$CAPTION" "$@"; }
 
 # A real XDND drag-and-drop of files (xdnd_drop.py's arguments). Debian's python3 has
 # python3-xlib; one earlier on PATH (pyenv, a virtualenv) may not.
-xdnd_drop() { /usr/bin/python3 "${helpers_drop_tool:-$helpers_folder/xdnd_drop.py}" "$@"; }
+xdnd_drop() { /usr/bin/python3 "${helpers_drop_tool:-$helpers_root/tests/e2e/xdnd_drop.py}" "$@"; }
 drop_on_window() { xdnd_drop --window-title "$CAPTION" "$@"; }
 
 # Inside the prefix under C:, everything else under Z:.
@@ -67,7 +67,8 @@ driver_text() {
 # Whether the Windows process with that id still runs (exit 0) or has ended (exit 1).
 windows_process_runs() {
   local status=0
-  wine "$helpers_bin/wait_process_end.exe" "$1" 0 2>/dev/null || status=$?
+  wine "${helpers_bin:?is not set: the folder of wait_process_end.exe}/wait_process_end.exe" \
+    "$1" 0 2>/dev/null || status=$?
   [ "$status" -eq 1 ]
 }
 

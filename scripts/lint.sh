@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The habits CI holds, checked in seconds, before any build:
+#  - every C and C++ source is laid out as .clang-format says (clang-format --dry-run --Werror;
+#    the tree follows clang-format 14, Debian bookworm's);
+#  - every shell script passes shellcheck at its default severity (style and up), with the
+#    files it sources followed (.shellcheckrc), so a name set in a sourced file is seen set.
+# The files are those git knows: tracked, and new ones not ignored. The shell scripts are the
+# *.sh files and any other file whose first line starts it with sh or bash. Installs
+# clang-format and shellcheck when missing (scripts/setup.sh lint).
+#   scripts/lint.sh        (run first by .ci/run)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+"$root/scripts/setup.sh" lint
+
+if ! git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  echo "lint: $root is not a git checkout: the files to check are the ones git knows" >&2
+  exit 2
+fi
+cpp=() shell=()
+while IFS= read -r -d '' file; do
+  [ -f "$file" ] || continue # deleted, not yet staged
+  case $file in
+    *.c | *.cc | *.cpp | *.cxx | *.h | *.hh | *.hpp | *.hxx | *.inl | *.h.in) cpp+=("$file") ;;
+    *.sh) shell+=("$file") ;;
+    *)
+      if head -n 1 "$file" | grep -qE '^#! *(/usr)?/bin/(env +)?(ba|da|k)?sh( |$)'; then
+        shell+=("$file")
+      fi
+      ;;
+  esac
+done < <(git ls-files -z --cached --others --exclude-standard)
+
+status=0
+format_version=$(clang-format --version | sed -n 's/.*clang-format version \([0-9][0-9.]*\).*/\1/p')
+if [ "${format_version%%.*}" != 14 ]; then
+  echo "lint: this is clang-format ${format_version:-of an unknown version}; the tree is laid" \
+    "out by clang-format 14, and another version may lay some lines out otherwise" >&2
+fi
+if ((${#cpp[@]})) && ! clang-format --dry-run --Werror "${cpp[@]}"; then
+  echo "lint: FAIL: the files above are not laid out as .clang-format says;" \
+    "clang-format -i FILE... lays them out" >&2
+  status=1
+fi
+if ((${#shell[@]})) && ! shellcheck "${shell[@]}"; then
+  echo "lint: FAIL: shellcheck found the above in the shell scripts" >&2
+  status=1
+fi
+[ "$status" -ne 0 ] ||
+  echo "lint: clang-format $format_version: ${#cpp[@]} C/C++ files laid out as .clang-format says;" \
+    "shellcheck $(shellcheck --version | sed -n 's/^version: //p'): ${#shell[@]} shell scripts clean"
+exit $status
