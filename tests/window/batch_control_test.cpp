@@ -33,7 +33,7 @@ TEST_F(BatchControl, RunCarriesABatchThroughToTheLogText) {
     Click(IDC_RUN);
     EXPECT_EQ(Text(IDC_OUTPUT), "Processing 2 files using Nolvex Analyzer ...");
     EXPECT_FALSE(IsWindowEnabled(Control(IDC_RUN)));
-    ASSERT_TRUE(PumpUntil([] { return !BatchIsRunning(); }, 60000));
+    ASSERT_TRUE(PumpUntil([&] { return !BatchIsRunning(Window()); }, 60000));
 
     const std::string trailer = "\r\n[NVX Exit Code = 0]\r\n\r\n";
     const std::string expected =
@@ -57,12 +57,13 @@ TEST_F(BatchControl, NoTextOfTheWorkerReplacesTheFinishedLogText) {
     SetWindowTextA(Control(IDC_OPTIONS), "-d");
     Click(IDC_RUN);
     const DWORD start = GetTickCount();
-    while (BatchIsRunning() && GetTickCount() - start < 30000) {
+    while (BatchIsRunning(Window()) && GetTickCount() - start < 30000) {
         Sleep(20);
         // The poll's timer message, handled without looking at the queue.
         SendMessageA(Window(), WM_TIMER, ID_TIMER_POLL, 0);
     }
-    ASSERT_FALSE(BatchIsRunning()) << "the batch did not end while the window looked at nothing";
+    ASSERT_FALSE(BatchIsRunning(Window()))
+        << "the batch did not end while the window looked at nothing";
     const std::string logText = "[Number Of Files Processed By NVX = 1]\r\n\r\n" + kSeparator +
                                 "\r\n\r\n\r\n[NVX Exit Code = -3]\r\n\r\n" + kSeparator +
                                 "\r\n\r\n";
@@ -75,7 +76,7 @@ TEST_F(BatchControl, RunWithOneFileSaysFiles) {
     Drop({Widen(folder_.File("only.avi"))});
     Click(IDC_RUN);
     EXPECT_EQ(Text(IDC_OUTPUT), "Processing 1 files using Nolvex Analyzer ...");
-    ASSERT_TRUE(PumpUntil([] { return !BatchIsRunning(); }, 60000));
+    ASSERT_TRUE(PumpUntil([&] { return !BatchIsRunning(Window()); }, 60000));
 }
 
 TEST_F(BatchControl, DropsAndHelpWaitWhileABatchRuns) {
@@ -83,7 +84,7 @@ TEST_F(BatchControl, DropsAndHelpWaitWhileABatchRuns) {
     Drop({Widen(slow)});
     SetWindowTextA(Control(IDC_OPTIONS), "-d");
     Click(IDC_RUN);
-    ASSERT_TRUE(BatchIsRunning());
+    ASSERT_TRUE(BatchIsRunning(Window()));
 
     Drop({Widen(folder_.File("late.avi"))});
     Click(IDC_HELP);
@@ -91,7 +92,7 @@ TEST_F(BatchControl, DropsAndHelpWaitWhileABatchRuns) {
     EXPECT_FALSE(IsWindowEnabled(Control(IDC_RUN)));
     EXPECT_EQ(Text(IDC_OUTPUT).find("Number Of Files To Process"), std::string::npos);
 
-    ASSERT_TRUE(PumpUntil([] { return !BatchIsRunning(); }, 60000));
+    ASSERT_TRUE(PumpUntil([&] { return !BatchIsRunning(Window()); }, 60000));
     EXPECT_EQ(Text(IDC_OUTPUT), "[Number Of Files Processed By NVX = 1]\r\n\r\n" + kSeparator +
                                     "\r\n\r\nslow\r\n[NVX Exit Code = 0]\r\n\r\n" + kSeparator +
                                     "\r\n\r\n");

@@ -8,6 +8,7 @@
 #include "runs/control_ids.h"
 #include "tests/window/main_window_fixture.h"
 #include "window/geometry.h"
+#include "window/main_window_state.h"
 
 namespace {
 
@@ -189,8 +190,8 @@ TEST_F(Geometry, AFrameDragStopsAtTheMinimumOfTheFirstSize) {
         << "the corner drag did not size the window";
     EXPECT_EQ(now.right - now.left, minWidth);
     EXPECT_EQ(now.bottom - now.top, minHeight);
-    EXPECT_EQ(MinTrackWidth, minWidth);
-    EXPECT_EQ(MinTrackHeight, minHeight);
+    EXPECT_EQ(MainWindowStateOf(Window())->MinTrackWidth, minWidth);
+    EXPECT_EQ(MainWindowStateOf(Window())->MinTrackHeight, minHeight);
 }
 
 TEST(ClampSizingRect, MovesTheDraggedEdgesFromTheOppositeOnes) {
@@ -235,6 +236,6 @@ TEST_F(Geometry, SizingBelowTheMinimumIsStoppedAndAnsweredTrue) {
     proposed.right = proposed.left + 100;
     EXPECT_EQ(SendMessageA(Window(), WM_SIZING, WMSZ_RIGHT, reinterpret_cast<LPARAM>(&proposed)),
               TRUE);
-    EXPECT_EQ(proposed.right, current.left + MinTrackWidth);
+    EXPECT_EQ(proposed.right, current.left + MainWindowStateOf(Window())->MinTrackWidth);
     EXPECT_EQ(proposed.left, current.left);
 }

@@ -72,6 +72,6 @@ TEST_F(KeyboardFocus, RunMovesTheFocusOnlyOffItself) {
                      reinterpret_cast<LPARAM>(&end));
         EXPECT_EQ(start, 2u) << c.what;
         EXPECT_EQ(end, 4u) << c.what;
-        ASSERT_TRUE(PumpUntil([] { return !BatchIsRunning(); }, 60000)) << c.what;
+        ASSERT_TRUE(PumpUntil([&] { return !BatchIsRunning(Window()); }, 60000)) << c.what;
     }
 }

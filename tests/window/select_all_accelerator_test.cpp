@@ -10,7 +10,7 @@
 #include "tests/support/test_files.h"
 #include "tests/window/main_window_fixture.h"
 #include "window/main_window.h"
-#include "window/select_all_accelerator.h"
+#include "window/main_window_state.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ TEST_F(SelectAllAccelerator, CtrlAKeysInTheOptionsBoxSelectTheOutputOnly) {
 TEST(MainWindowAccelerator, GoesWithTheWindowHoweverItIsDestroyed) {
     HWND window = CreateMainWindow();
     ASSERT_NE(window, nullptr);
-    const HACCEL table = ::SelectAllAccelerator(window);
+    const HACCEL table = MainWindowStateOf(window)->selectAllAccelerator.Get();
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(CopyAcceleratorTableA(table, nullptr, 0), 1);
     DestroyWindow(window);

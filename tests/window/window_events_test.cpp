@@ -9,9 +9,11 @@
 
 #include "runs/control_ids.h"
 #include "runs/shared_state.h"
+#include "runs/unique_handle.h"
 #include "tests/support/test_files.h"
 #include "tests/window/main_window_fixture.h"
 #include "window/batch_control.h"
+#include "window/main_window_state.h"
 #include "window/window_events.h"
 
 namespace {
@@ -26,14 +28,20 @@ class WindowEvents : public MainWindowTest {
         Drop({Widen(hang), Widen(hang)});
         SetWindowTextA(Control(IDC_OPTIONS), "-d;-cv");
         Click(IDC_RUN);
+        // A handle of the test's own, which outlives the window's.
+        DuplicateHandle(GetCurrentProcess(), MainWindowStateOf(Window())->WorkerHandle.Get(),
+                        GetCurrentProcess(), worker_.Put(), SYNCHRONIZE, FALSE, 0);
+        EXPECT_TRUE(worker_.IsValid());
         DWORD analyzer = 0;
         EXPECT_TRUE(PumpUntil([&] { return (analyzer = ReadPidFile(PidFile(), 0)) != 0; }));
         EXPECT_TRUE(ProcessIsRunning(analyzer));
         return analyzer;
     }
     std::string PidFile() const { return folder_.File("analyzer.pid"); }
+    bool WorkerHasEnded() const { return WaitForSingleObject(worker_.Get(), 0) == WAIT_OBJECT_0; }
 
     TempFolder folder_{"nvx window"};
+    UniqueHandle worker_;
 };
 
 }  // namespace
@@ -88,9 +96,9 @@ class WindowCloseRequest : public WindowEvents,
 
 }  // namespace
 
-// WM_CLOSE ends the window as the caption's close does, and the program's end then stops the
-// batch. A session's end stops the batch and ends the analyzer's tree before WM_ENDSESSION
-// returns: the system may end the process right after that.
+// WM_CLOSE ends the window as the caption's close does, and the window's end stops the batch.
+// A session's end stops the batch and ends the analyzer's tree before WM_ENDSESSION returns:
+// the system may end the process right after that.
 TEST_P(WindowCloseRequest, DuringABatchEndsTheWindowTheAnalyzerAndTheWorker) {
     const CloseRequest& request = GetParam();
     const DWORD analyzer = StartBatchThatHangs();
@@ -110,7 +118,7 @@ TEST_P(WindowCloseRequest, DuringABatchEndsTheWindowTheAnalyzerAndTheWorker) {
         StopWorkerAndReleaseState();  // as the program's end does, after the loop
     }
     EXPECT_FALSE(ProcessIsRunning(analyzer));
-    EXPECT_FALSE(BatchIsRunning());
+    EXPECT_TRUE(WorkerHasEnded());
     EXPECT_TRUE(LogText.empty());
     EXPECT_TRUE(FileList.empty());
     EXPECT_EQ(ReadPidFile(PidFile(), 0), analyzer);
@@ -133,7 +141,7 @@ TEST_F(WindowEvents, CancelledSessionEndLeavesTheBatchRunning) {
     SendMessageA(Window(), WM_ENDSESSION, FALSE, ENDSESSION_CLOSEAPP);
     Pump();
     EXPECT_TRUE(IsWindow(Window()));
-    EXPECT_TRUE(BatchIsRunning());
+    EXPECT_TRUE(BatchIsRunning(Window()));
     EXPECT_TRUE(ProcessIsRunning(analyzer));
 }
 
@@ -144,10 +152,27 @@ TEST_F(WindowEvents, ExitDuringALongBatchEndsTheAnalyzerAndTheWorker) {
     Click(IDC_EXIT);
     EXPECT_FALSE(IsWindow(Window()));
     StopWorkerAndReleaseState();
-    EXPECT_FALSE(BatchIsRunning());
+    EXPECT_TRUE(WorkerHasEnded());
     EXPECT_FALSE(ProcessIsRunning(analyzer));
     EXPECT_TRUE(LogText.empty());
     EXPECT_TRUE(FileList.empty());
     // The worker stopped before its next run: no second analyzer wrote the pid file anew.
     EXPECT_EQ(ReadPidFile(PidFile(), 0), analyzer);
+}
+
+// A window destroyed by other means than its own end (DestroyWindow, as a test or the system
+// may do) stops its batch before its state, which holds the worker, is freed: nothing of the
+// batch outlives the window, without the program's end.
+TEST_F(WindowEvents, DestroyedByOtherMeansDuringABatchLeavesNoWorkerAndFreesItsState) {
+    const DWORD analyzer = StartBatchThatHangs();
+    ASSERT_NE(analyzer, 0u);
+    const HACCEL table = MainWindowStateOf(Window())->selectAllAccelerator.Get();
+    ASSERT_NE(table, nullptr);
+
+    DestroyWindow(Window());
+    EXPECT_FALSE(IsWindow(Window()));
+    EXPECT_TRUE(WorkerHasEnded());
+    EXPECT_FALSE(ProcessIsRunning(analyzer));
+    EXPECT_EQ(ReadPidFile(PidFile(), 0), analyzer);
+    EXPECT_EQ(CopyAcceleratorTableA(table, nullptr, 0), 0) << "the state outlived its window";
 }
