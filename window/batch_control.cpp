@@ -13,23 +13,19 @@
 #include "runs/unique_handle.h"
 #include "runs/window_text.h"
 #include "window/keyboard_focus.h"
+#include "window/main_window_state.h"
 #include "window/output_view.h"
 
-namespace {
-
-UniqueHandle WorkerHandle;
-bool pollTimerSet = false;
-
-}  // namespace
-
-bool BatchIsRunning() {
-    return pollTimerSet;
+bool BatchIsRunning(HWND window) {
+    const MainWindowState* state = MainWindowStateOf(window);
+    return state && state->pollTimerSet;
 }
 
 LRESULT OnRunClicked(HWND window, UINT, WPARAM, LPARAM) {
+    MainWindowState* state = MainWindowStateOf(window);
     // The button is disabled during a batch; a click queued before that must not touch
     // what the worker now owns, nor start a second worker.
-    if (BatchIsRunning()) {
+    if (!state || state->pollTimerSet) {
         return 0;
     }
     if (FileList.empty()) {
@@ -42,34 +38,39 @@ LRESULT OnRunClicked(HWND window, UINT, WPARAM, LPARAM) {
         ShowInOutputBox(window,
                         "Processing " + DecimalText(count) + " files using Nolvex Analyzer ...");
         DisableControlKeepingFocus(window, IDC_RUN);
-        WorkerHandle = UniqueHandle(CreateThread(nullptr, 0, BatchWorker, window, 0, nullptr));
+        state->WorkerHandle =
+            UniqueHandle(CreateThread(nullptr, 0, BatchWorker, window, 0, nullptr));
         SetTimer(window, ID_TIMER_POLL, kPollIntervalMs, nullptr);
-        pollTimerSet = true;
+        state->pollTimerSet = true;
     }
     return 0;
 }
 
 void OnPollTimer(HWND window) {
+    MainWindowState* state = MainWindowStateOf(window);
+    if (!state) {
+        return;
+    }
     // A failed call (no worker could be started) leaves 0: the batch then counts as over.
     DWORD code = 0;
-    GetExitCodeThread(WorkerHandle.Get(), &code);
+    GetExitCodeThread(state->WorkerHandle.Get(), &code);
     if (code != 0) {
         return;  // STILL_ACTIVE
     }
     KillTimer(window, ID_TIMER_POLL);
-    pollTimerSet = false;
+    state->pollTimerSet = false;
     // The worker's last text may still wait (posted after this timer message was taken).
     DiscardPostedBoxText();
     // In place: a copy would double what a large Log text takes.
     ShowOutputTextInPlace(GetDlgItem(window, IDC_OUTPUT), LogText);
-    WorkerHandle.Close();
+    state->WorkerHandle.Close();
 }
 
-void StopWorkerAndReleaseState() {
-    if (WorkerHandle.IsValid()) {
+void StopBatch(MainWindowState& state) {
+    if (state.WorkerHandle.IsValid()) {
         RequestAnalyzerStop();
         // Dispatching while waiting, so that nothing sent to this thread waits on us.
-        const HANDLE worker = WorkerHandle.Get();
+        const HANDLE worker = state.WorkerHandle.Get();
         for (;;) {
             const DWORD wait = MsgWaitForMultipleObjects(1, &worker, FALSE, INFINITE, QS_ALLINPUT);
             if (wait == WAIT_OBJECT_0 || wait == WAIT_FAILED) {
@@ -80,10 +81,13 @@ void StopWorkerAndReleaseState() {
                 DispatchMessageA(&message);
             }
         }
-        WorkerHandle.Close();
+        state.WorkerHandle.Close();
     }
+    state.pollTimerSet = false;
     DiscardPostedBoxText();
-    pollTimerSet = false;
+}
+
+void StopWorkerAndReleaseState() {
     LogText = std::string();
     FileList = {};
     FileListNameErrors = {};

@@ -1,14 +1,16 @@
 #pragma once
-// The worker thread's life: Run starts it, the poll notices its end, and the program's
-// end stops it before the shared state goes away.
+// The worker thread's life: Run starts it, the poll notices its end, and the window's end
+// stops it before the window's state, which holds it, goes.
 #include <windows.h>
+
+struct MainWindowState;
 
 // Polls the worker thread while a batch runs.
 constexpr UINT_PTR ID_TIMER_POLL = 1;
 constexpr UINT kPollIntervalMs = 100;
 
 // From Run until the poll has seen the worker end.
-bool BatchIsRunning();
+bool BatchIsRunning(HWND window);
 
 // Run: takes the option string, and with files dropped starts the worker and the poll.
 LRESULT OnRunClicked(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -16,7 +18,11 @@ LRESULT OnRunClicked(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // The poll timer: once the worker has ended, shows the Log text and forgets the worker.
 void OnPollTimer(HWND window);
 
-// For the program's end, after the window is gone: ends the analyzer run in progress, lets
-// the worker stop before its next run, waits for it while dispatching the messages it may
-// send, then releases the shared state.
+// For the window's end (WM_NCDESTROY), before `state` goes: ends the analyzer run in
+// progress, lets the worker stop before its next run, and waits for it while dispatching the
+// messages it may send. Nothing else ever waits for the worker.
+void StopBatch(MainWindowState& state);
+
+// For the program's end, after the window is gone and its end has stopped the batch:
+// releases the shared state that the batch used.
 void StopWorkerAndReleaseState();

@@ -24,7 +24,7 @@ std::wstring DroppedItem(HDROP drop, UINT index) {
 }  // namespace
 
 void OnFilesDropped(HWND window, HDROP drop) {
-    if (BatchIsRunning()) {
+    if (BatchIsRunning(window)) {
         DragFinish(drop);
         return;
     }

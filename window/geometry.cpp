@@ -5,9 +5,6 @@
 
 #include "runs/control_ids.h"
 
-int MinTrackWidth = 0;
-int MinTrackHeight = 0;
-
 namespace {
 
 void SetControlSize(HWND window, int id, UnitPair units) {
@@ -76,15 +73,13 @@ UnitPair MinTrackSizeFor(UnitPair windowSize) {
             static_cast<int>(std::lround(40.0 * windowSize.y / 100.0))};
 }
 
-void ComputeMinTrackSize(HWND window) {
+UnitPair ComputeMinTrackSize(HWND window) {
     RECT rect = {};
     GetWindowRect(window, &rect);
     // Through dialog units and back, as every other size of the window goes.
     const UnitPair size = DialogUnitsToPixels(
         window, PixelsToDialogUnits(window, {rect.right - rect.left, rect.bottom - rect.top}));
-    const UnitPair minimum = MinTrackSizeFor(size);
-    MinTrackWidth = minimum.x;
-    MinTrackHeight = minimum.y;
+    return MinTrackSizeFor(size);
 }
 
 void ClampSizingRect(WPARAM edge, const RECT& current, RECT& proposed, int minWidth,
@@ -127,8 +122,8 @@ void ClampSizingRect(WPARAM edge, const RECT& current, RECT& proposed, int minWi
     }
 }
 
-void EnforceMinTrackSize(HWND window, WPARAM edge, RECT* proposed) {
+void EnforceMinTrackSize(HWND window, WPARAM edge, RECT* proposed, int minWidth, int minHeight) {
     RECT current = {};
     GetWindowRect(window, &current);
-    ClampSizingRect(edge, current, *proposed, MinTrackWidth, MinTrackHeight);
+    ClampSizingRect(edge, current, *proposed, minWidth, minHeight);
 }

@@ -18,17 +18,15 @@ UnitPair ScalePixelsToDialogUnits(UnitPair pixels, UnitPair pixelsPer1024Units);
 // Places the controls for the current client size and redraws the window at once.
 void LayoutControls(HWND window);
 
-// The smallest window rectangle (frame included) that frame sizing may produce.
-extern int MinTrackWidth;
-extern int MinTrackHeight;
-
-// 72 % of the width and 40 % of the height, rounded.
+// The smallest window rectangle (frame included) that frame sizing may produce, for a window
+// whose first size is `windowSize`: 72 % of its width and 40 % of its height, rounded.
 UnitPair MinTrackSizeFor(UnitPair windowSize);
-// Fixes the minimum from the window's initial size; runs once, before the window shows.
-void ComputeMinTrackSize(HWND window);
+// The minimum for the window's initial size; the window computes it once, before it shows,
+// and keeps it (window/main_window_state.h).
+UnitPair ComputeMinTrackSize(HWND window);
 
 // Moves the dragged edge of `proposed` so the rectangle keeps the minimum size, measured
 // from the opposite edge of `current`. Edge codes are the WMSZ_ ones; others change nothing.
 void ClampSizingRect(WPARAM edge, const RECT& current, RECT& proposed, int minWidth, int minHeight);
 // WM_SIZING: clamps the proposed rectangle against the window's current one.
-void EnforceMinTrackSize(HWND window, WPARAM edge, RECT* proposed);
+void EnforceMinTrackSize(HWND window, WPARAM edge, RECT* proposed, int minWidth, int minHeight);

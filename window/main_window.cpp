@@ -6,6 +6,7 @@
 #include "runs/output_box.h"
 #include "runs/settings_file.h"
 #include "window/dialog_template.h"
+#include "window/main_window_state.h"
 #include "window/output_view.h"
 #include "window/select_all_accelerator.h"
 #include "window/window_events.h"
@@ -86,9 +87,15 @@ HWND CreateMainWindow() {
     if (!window) {
         return nullptr;
     }
-    AttachSelectAllAccelerator(window);
+    // From here the window owns its state; MainDialogProc frees it as the window goes.
+    MainWindowState* state = GiveMainWindowState(window);
+    if (!state) {
+        DestroyWindow(window);
+        return nullptr;
+    }
+    state->selectAllAccelerator = CreateSelectAllAccelerator();
     // The program's icon in the caption, the taskbar and Alt+Tab, as on Explorer's file.
-    AttachWindowIcons(window);
+    state->icons = AttachWindowIcons(window);
     // Any Log text, however large, without holding the window up.
     AttachOutputView(GetDlgItem(window, IDC_OUTPUT));
     SetFocus(GetDlgItem(window, IDC_RUN));

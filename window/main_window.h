@@ -5,12 +5,12 @@
 
 extern const char kMainWindowCaption[];
 
-// Builds the window hidden, with its controls and its accelerator, and gives the focus to
-// Run. NULL when the window could not be created.
+// Builds the window hidden, with its controls, its state (window/main_window_state.h) and
+// its accelerator, and gives the focus to Run. NULL when the window could not be created.
 HWND CreateMainWindow();
 
 // The window's dialog and its six controls as CreateMainWindow makes them, hidden, titled
-// `caption`, with `procedure` as the dialog procedure, and nothing more: no accelerator, no
-// output view, no focus set. NULL when the dialog could not be created. (The start-up
-// benchmark's baseline.)
+// `caption`, with `procedure` as the dialog procedure, and nothing more: no state, no
+// accelerator, no output view, no focus set. NULL when the dialog could not be created. (The
+// start-up benchmark's baseline.)
 HWND CreateDialogWithControls(const char* caption, DLGPROC procedure);

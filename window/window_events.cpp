@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include <memory>
+
 #include "runs/analyzer_jobs.h"
 #include "runs/control_ids.h"
 #include "runs/posted_box_text.h"
@@ -10,21 +12,27 @@
 #include "window/dropped_files.h"
 #include "window/geometry.h"
 #include "window/keyboard_focus.h"
+#include "window/main_window_state.h"
 #include "window/output_copy_key.h"
 #include "window/select_all_accelerator.h"
 #include "window/size_grip.h"
-#include "window/window_icon.h"
 
 namespace {
-
-// The window whose messages reach the handlers: none while CreateDialogIndirectParamA
-// runs, since the dialog manager's own WM_INITDIALOG comes before any control exists.
-HWND routedWindow = nullptr;
 
 void OnInitDialog(HWND window) {
     DisableControlKeepingFocus(window, IDC_RUN);  // the focus was given to Run
     LoadOptions(window);
-    ComputeMinTrackSize(window);
+    const UnitPair minimum = ComputeMinTrackSize(window);
+    if (MainWindowState* state = MainWindowStateOf(window)) {
+        state->MinTrackWidth = minimum.x;
+        state->MinTrackHeight = minimum.y;
+    }
+}
+
+void OnSizing(HWND window, WPARAM edge, RECT* proposed) {
+    if (const MainWindowState* state = MainWindowStateOf(window)) {
+        EnforceMinTrackSize(window, edge, proposed, state->MinTrackWidth, state->MinTrackHeight);
+    }
 }
 
 void SelectAllOutput(HWND window) {
@@ -33,7 +41,7 @@ void SelectAllOutput(HWND window) {
 
 LRESULT OnHelpClicked(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     // The help run would replace the Log text that the worker is building.
-    if (BatchIsRunning()) {
+    if (BatchIsRunning(window)) {
         MessageBeep(MB_OK);
         return 0;
     }
@@ -59,8 +67,17 @@ bool IsCtrlAKeyPress(HWND window, const MSG& message) {
 // process as soon as this returns, so the analyzer's tree is ended and the worker stopped
 // here, not after the loop. Nothing is saved, as with the caption's close: only Exit saves.
 void OnSessionEnding(HWND window) {
-    EndMainWindow(window);
+    EndMainWindow(window);  // which stops the batch
     StopWorkerAndReleaseState();
+}
+
+// However the window goes (its end, or a DestroyWindow from elsewhere), its batch stops
+// before its state, which holds the worker, is freed. The state is off the window first, so
+// that nothing that the wait dispatches reaches the handlers.
+void OnFinalDestroy(HWND window) {
+    if (const std::unique_ptr<MainWindowState> state = TakeMainWindowState(window)) {
+        StopBatch(*state);
+    }
 }
 
 bool IsCloseCommand(WPARAM wParam) {
@@ -79,7 +96,7 @@ INT_PTR MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
             LayoutControls(window);
             return 0;
         case WM_SIZING:
-            EnforceMinTrackSize(window, wParam, reinterpret_cast<RECT*>(lParam));
+            OnSizing(window, wParam, reinterpret_cast<RECT*>(lParam));
             return TRUE;
         case WM_PAINT:
             OnPaint(window);
@@ -112,19 +129,22 @@ LRESULT OnExitClicked(HWND window, UINT, WPARAM, LPARAM) {
 }
 
 void EndMainWindow(HWND window) {
-    ReleaseSelectAllAccelerator(window);
+    if (MainWindowState* state = MainWindowStateOf(window)) {
+        state->selectAllAccelerator.Destroy();
+    }
     DestroyWindow(window);
 }
 
 INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCDESTROY) {
-        ReleaseSelectAllAccelerator(window);  // a window destroyed by other means than its end
-        ReleaseWindowIcons(window);
-        if (window == routedWindow) {
-            routedWindow = nullptr;
-        }
+        OnFinalDestroy(window);
+        return FALSE;
     }
-    if (window != routedWindow) {
+    // Nothing before the window is prepared: in particular not the dialog manager's own
+    // WM_INITDIALOG, which comes while CreateDialogIndirectParamA runs, before any control
+    // exists.
+    const MainWindowState* state = MainWindowStateOf(window);
+    if (!state || !state->messagesRouted) {
         return FALSE;
     }
     if (message == WM_COMMAND) {
@@ -153,8 +173,8 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
         return result;
     }
     // The caption's close, and WM_CLOSE, which taskkill, Task Manager's End task and the
-    // Restart Manager send: the window goes without saving the options, and the program's
-    // end stops a running batch.
+    // Restart Manager send: the window goes without saving the options, and its end stops a
+    // running batch.
     if ((message == WM_SYSCOMMAND && IsCloseCommand(wParam)) || message == WM_CLOSE) {
         EndMainWindow(window);
         return TRUE;
@@ -173,13 +193,16 @@ void PrepareMainWindow(HWND window) {
     RECT client = {};
     GetClientRect(window, &client);
     MainWindowProc(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
-    routedWindow = window;
+    if (MainWindowState* state = MainWindowStateOf(window)) {
+        state->messagesRouted = true;
+    }
     ShowWindow(window, SW_SHOW);
 }
 
 void HandleMainWindowMessage(HWND window, MSG& message) {
     if (IsWindow(window)) {
-        if (TranslateAcceleratorA(window, SelectAllAccelerator(window), &message)) {
+        const MainWindowState* state = MainWindowStateOf(window);
+        if (state && TranslateAcceleratorA(window, state->selectAllAccelerator.Get(), &message)) {
             return;
         }
         if (IsCtrlAKeyPress(window, message)) {

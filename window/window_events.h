@@ -5,7 +5,8 @@
 
 // Given to CreateDialogIndirectParamA. Until the window is prepared it leaves every
 // message to the dialog manager; from then on buttons reach their handlers first and
-// everything else goes to MainWindowProc.
+// everything else goes to MainWindowProc. At WM_NCDESTROY, however the window goes, it stops
+// the window's batch and frees the window's state (window/main_window_state.h).
 INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The program's handler for the window's messages. TRUE for WM_SIZING, 0 otherwise.

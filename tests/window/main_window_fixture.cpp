@@ -79,8 +79,8 @@ void MainWindowTest::Click(int buttonId) {
 
 void MainWindowTest::RunBatchToEnd() {
     Click(IDC_RUN);
-    ASSERT_TRUE(BatchIsRunning());
-    ASSERT_TRUE(PumpUntil([] { return !BatchIsRunning(); }, 60000));
+    ASSERT_TRUE(BatchIsRunning(window_));
+    ASSERT_TRUE(PumpUntil([&] { return !BatchIsRunning(window_); }, 60000));
 }
 
 std::wstring Widen(const std::string& ansi) {

@@ -1,0 +1,101 @@
+// The batch through the window's real message handling: Run starts the worker and the poll,
+// the poll shows the finished Log text, and nothing else touches what the worker owns while
+// it runs.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "runs/control_ids.h"
+#include "runs/shared_state.h"
+#include "tests/support/test_files.h"
+#include "tests/window/main_window_fixture.h"
+#include "window/batch_control.h"
+
+namespace {
+
+const std::string kSeparator(80, '=');
+
+class BatchControl : public MainWindowTest {
+  protected:
+    TempFolder folder_{"nvx window"};
+};
+
+}  // namespace
+
+TEST_F(BatchControl, RunCarriesABatchThroughToTheLogText) {
+    const std::string first = folder_.File("first.avi");
+    const std::string second = folder_.File("second file.mp4");
+    Drop({Widen(first), Widen(second)});
+    SetWindowTextA(Control(IDC_OPTIONS), "-d;-cv");
+
+    Click(IDC_RUN);
+    EXPECT_EQ(Text(IDC_OUTPUT), "Processing 2 files using Nolvex Analyzer ...");
+    EXPECT_FALSE(IsWindowEnabled(Control(IDC_RUN)));
+    ASSERT_TRUE(PumpUntil([&] { return !BatchIsRunning(Window()); }, 60000));
+
+    const std::string trailer = "\r\n[NVX Exit Code = 0]\r\n\r\n";
+    const std::string expected =
+        "[Number Of Files Processed By NVX = 2]\r\n\r\n" + kSeparator + "\r\n\r\n" +
+        "option=-d path=" + first + "\r\n" + trailer + "option=-cv path=" + first + "\r\n" +
+        trailer + kSeparator + "\r\n\r\n" + "option=-d path=" + second + "\r\n" + trailer +
+        "option=-cv path=" + second + "\r\n" + trailer + kSeparator + "\r\n\r\n";
+    EXPECT_EQ(Text(IDC_OUTPUT), expected);
+    EXPECT_FALSE(IsWindowEnabled(Control(IDC_RUN)));
+
+    // Another batch needs another drop.
+    Drop({Widen(first)});
+    EXPECT_TRUE(IsWindowEnabled(Control(IDC_RUN)));
+}
+
+TEST_F(BatchControl, NoTextOfTheWorkerReplacesTheFinishedLogText) {
+    // The worker's last text is a failure message, posted right before its end; the poll
+    // that sees the end comes before the window has handled that text.
+    const std::string failing = WriteScenario(folder_, "failing.scenario", {"exit 0xFFFFFFFD"});
+    Drop({Widen(failing)});
+    SetWindowTextA(Control(IDC_OPTIONS), "-d");
+    Click(IDC_RUN);
+    const DWORD start = GetTickCount();
+    while (BatchIsRunning(Window()) && GetTickCount() - start < 30000) {
+        Sleep(20);
+        // The poll's timer message, handled without looking at the queue.
+        SendMessageA(Window(), WM_TIMER, ID_TIMER_POLL, 0);
+    }
+    ASSERT_FALSE(BatchIsRunning(Window()))
+        << "the batch did not end while the window looked at nothing";
+    const std::string logText = "[Number Of Files Processed By NVX = 1]\r\n\r\n" + kSeparator +
+                                "\r\n\r\n\r\n[NVX Exit Code = -3]\r\n\r\n" + kSeparator +
+                                "\r\n\r\n";
+    EXPECT_EQ(Text(IDC_OUTPUT), logText);
+    Pump();
+    EXPECT_EQ(Text(IDC_OUTPUT), logText);
+}
+
+TEST_F(BatchControl, RunWithOneFileSaysFiles) {
+    Drop({Widen(folder_.File("only.avi"))});
+    Click(IDC_RUN);
+    EXPECT_EQ(Text(IDC_OUTPUT), "Processing 1 files using Nolvex Analyzer ...");
+    ASSERT_TRUE(PumpUntil([&] { return !BatchIsRunning(Window()); }, 60000));
+}
+
+TEST_F(BatchControl, DropsAndHelpWaitWhileABatchRuns) {
+    const std::string slow = WriteScenario(folder_, "slow.scenario", {"sleep 1500", "out slow"});
+    Drop({Widen(slow)});
+    SetWindowTextA(Control(IDC_OPTIONS), "-d");
+    Click(IDC_RUN);
+    ASSERT_TRUE(BatchIsRunning(Window()));
+
+    Drop({Widen(folder_.File("late.avi"))});
+    Click(IDC_HELP);
+    SendMessageA(Window(), WM_COMMAND, IDC_RUN, 0);  // a click that was already queued
+    EXPECT_FALSE(IsWindowEnabled(Control(IDC_RUN)));
+    EXPECT_EQ(Text(IDC_OUTPUT).find("Number Of Files To Process"), std::string::npos);
+
+    ASSERT_TRUE(PumpUntil([&] { return !BatchIsRunning(Window()); }, 60000));
+    EXPECT_EQ(Text(IDC_OUTPUT), "[Number Of Files Processed By NVX = 1]\r\n\r\n" + kSeparator +
+                                    "\r\n\r\nslow\r\n[NVX Exit Code = 0]\r\n\r\n" + kSeparator +
+                                    "\r\n\r\n");
+    EXPECT_TRUE(FileList.empty());
+    EXPECT_FALSE(IsWindowEnabled(Control(IDC_RUN)));
+}

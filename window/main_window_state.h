@@ -1,0 +1,41 @@
+#pragma once
+// What the main window owns besides its controls, in one place. CreateMainWindow gives each
+// main window one MainWindowState, kept in the dialog's own DWLP_USER slot; the dialog
+// procedure takes it back at WM_NCDESTROY, stops the window's batch and frees it. Handlers
+// reach it from their window handle. Not kept here: the Log text, the File list and the Option
+// list, which the worker reads (runs/shared_state.h), the text that waits for the output box
+// (runs/posted_box_text.h), and the output box's own state, which stays with its control.
+#include <windows.h>
+
+#include <memory>
+
+#include "runs/unique_handle.h"
+#include "window/unique_user_object.h"
+#include "window/window_icon.h"
+
+struct MainWindowState {
+    // Set once PrepareMainWindow has initialised and laid out the window; until then the
+    // dialog procedure leaves every message to the dialog manager.
+    bool messagesRouted = false;
+    // Ctrl+A (window/select_all_accelerator.h); destroyed just before the window.
+    UniqueAccelerator selectAllAccelerator;
+    WindowIcons icons;
+    // The smallest window rectangle (frame included) that frame sizing may produce: 0 until
+    // the initialisation step fixes it from the window's first size.
+    int MinTrackWidth = 0;
+    int MinTrackHeight = 0;
+    // The batch's worker thread, from Run until the poll has seen it end. A running worker is
+    // stopped and waited for before the state goes (StopBatch).
+    UniqueHandle WorkerHandle;
+    // From Run until the poll has seen the worker end.
+    bool pollTimerSet = false;
+};
+
+// For CreateMainWindow: gives `window` a new, empty state and returns it; null when there
+// was no memory for it, and the window then has none.
+MainWindowState* GiveMainWindowState(HWND window);
+// The state of `window`, or null for a window that has none (or has none any more).
+MainWindowState* MainWindowStateOf(HWND window);
+// For the dialog procedure at WM_NCDESTROY: takes the state off the window, so that nothing
+// handled from then on reaches it; null when the window had none.
+std::unique_ptr<MainWindowState> TakeMainWindowState(HWND window);
