@@ -13,7 +13,7 @@
 #include "runs/unique_handle.h"
 #include "runs/window_text.h"
 #include "window/keyboard_focus.h"
-#include "window/output_view.h"
+#include "window/output_box_control.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "runs/output_box.h"
 #include "runs/settings_file.h"
 #include "window/dialog_template.h"
-#include "window/output_view.h"
+#include "window/output_box_control.h"
 #include "window/select_all_accelerator.h"
 #include "window/window_events.h"
 #include "window/window_icon.h"

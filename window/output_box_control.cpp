@@ -1,4 +1,4 @@
-#include "window/output_view.h"
+#include "window/output_box_control.h"
 
 #include <algorithm>
 #include <cstdint>

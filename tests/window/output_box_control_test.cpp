@@ -15,7 +15,7 @@
 #include "runs/shared_state.h"
 #include "tests/support/test_files.h"
 #include "tests/window/main_window_fixture.h"
-#include "window/output_view.h"
+#include "window/output_box_control.h"
 
 namespace {
 
