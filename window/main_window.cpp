@@ -90,7 +90,7 @@ HWND CreateMainWindow() {
     // The program's icon in the caption, the taskbar and Alt+Tab, as on Explorer's file.
     AttachWindowIcons(window);
     // Any Log text, however large, without holding the window up.
-    AttachOutputView(GetDlgItem(window, IDC_OUTPUT));
+    AttachOutputBox(GetDlgItem(window, IDC_OUTPUT));
     SetFocus(GetDlgItem(window, IDC_RUN));
     return window;
 }
