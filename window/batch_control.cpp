@@ -14,7 +14,7 @@
 #include "runs/window_text.h"
 #include "window/keyboard_focus.h"
 #include "window/main_window_state.h"
-#include "window/output_view.h"
+#include "window/output_box_control.h"
 
 bool BatchIsRunning(HWND window) {
     const MainWindowState* state = MainWindowStateOf(window);
@@ -29,7 +29,8 @@ LRESULT OnRunClicked(HWND window, UINT, WPARAM, LPARAM) {
         return 0;
     }
     if (FileList.empty()) {
-        KeepOwnOutputText(GetDlgItem(window, IDC_OUTPUT));  // it keeps showing what it shows
+        // It keeps showing what it shows, though the Log text is emptied now.
+        CopyInPlaceTextIntoOutputBox(GetDlgItem(window, IDC_OUTPUT));
     }
     LogText.clear();
     OptionList = SplitOptions(WindowText(GetDlgItem(window, IDC_OPTIONS)));
@@ -62,7 +63,7 @@ void OnPollTimer(HWND window) {
     // The worker's last text may still wait (posted after this timer message was taken).
     DiscardPostedBoxText();
     // In place: a copy would double what a large Log text takes.
-    ShowOutputTextInPlace(GetDlgItem(window, IDC_OUTPUT), LogText);
+    ShowInOutputBoxInPlace(GetDlgItem(window, IDC_OUTPUT), LogText);
     state->WorkerHandle.Close();
 }
 

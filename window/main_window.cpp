@@ -7,7 +7,7 @@
 #include "runs/settings_file.h"
 #include "window/dialog_template.h"
 #include "window/main_window_state.h"
-#include "window/output_view.h"
+#include "window/output_box_control.h"
 #include "window/select_all_accelerator.h"
 #include "window/window_events.h"
 #include "window/window_icon.h"
@@ -97,7 +97,7 @@ HWND CreateMainWindow() {
     // The program's icon in the caption, the taskbar and Alt+Tab, as on Explorer's file.
     state->icons = AttachWindowIcons(window);
     // Any Log text, however large, without holding the window up.
-    AttachOutputView(GetDlgItem(window, IDC_OUTPUT));
+    AttachOutputBox(GetDlgItem(window, IDC_OUTPUT));
     SetFocus(GetDlgItem(window, IDC_RUN));
     return window;
 }

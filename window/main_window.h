@@ -11,6 +11,6 @@ HWND CreateMainWindow();
 
 // The window's dialog and its six controls as CreateMainWindow makes them, hidden, titled
 // `caption`, with `procedure` as the dialog procedure, and nothing more: no state, no
-// accelerator, no output view, no focus set. NULL when the dialog could not be created. (The
+// accelerator, no AttachOutputBox, no focus set. NULL when the dialog could not be created. (The
 // start-up benchmark's baseline.)
 HWND CreateDialogWithControls(const char* caption, DLGPROC procedure);

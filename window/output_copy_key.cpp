@@ -19,7 +19,7 @@ bool HasOwnSelection(HWND control) {
 
 }  // namespace
 
-bool CopyOutputOnCtrlC(HWND window, const MSG& message) {
+bool CopyOutputBoxOnCtrlC(HWND window, const MSG& message) {
     if (message.message != WM_CHAR || message.wParam != kCtrlCCharacter) {
         return false;
     }

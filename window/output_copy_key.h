@@ -8,4 +8,4 @@
 // window or a control of it other than the output box, and that control has no selection
 // (a button never has one; an edit box with a selection copies that itself), copies the
 // output box's selection and returns true. The output box itself copies as it always does.
-bool CopyOutputOnCtrlC(HWND window, const MSG& message);
+bool CopyOutputBoxOnCtrlC(HWND window, const MSG& message);

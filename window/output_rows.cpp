@@ -29,7 +29,7 @@ FontDc::~FontDc() {
 RowCutter::RowCutter(HWND edit, int width, int tabWidth, const CharacterStarts& characters)
     : dc_(edit), width_(width), tabWidth_(std::max(1, tabWidth)), characters_(characters) {}
 
-bool RowCutter::CutsRows(const std::string& text, size_t from, size_t to) const {
+bool RowCutter::MustCutRows(const std::string& text, size_t from, size_t to) const {
     if (to - from > kLongLineBytes) {
         return true;
     }

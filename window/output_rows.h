@@ -36,7 +36,7 @@ class RowCutter {
     // Whether text[from, to), a line or the part of one that a page holds, is one the control
     // would be slow to wrap: a long one, or one with a tab (or another control character, each
     // laid out on its own) that does not fit in a row.
-    bool CutsRows(const std::string& text, size_t from, size_t to) const;
+    bool MustCutRows(const std::string& text, size_t from, size_t to) const;
     // The rows of text[from, to): each ends after the last blank that fits, or after the last
     // character that fits when no blank does, as word wrapping ends them.
     void AppendRowBreaks(const std::string& text, size_t from, size_t to,

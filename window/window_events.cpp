@@ -209,7 +209,7 @@ void HandleMainWindowMessage(HWND window, MSG& message) {
             TranslateMessage(&message);
             return;
         }
-        if (CopyOutputOnCtrlC(window, message)) {
+        if (CopyOutputBoxOnCtrlC(window, message)) {
             return;
         }
         if (IsDialogMessageA(window, &message)) {

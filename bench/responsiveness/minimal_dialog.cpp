@@ -1,6 +1,6 @@
 // minimal_dialog.exe: the start-up baseline for the main window. It makes the program's own
 // dialog with the same six controls (CreateDialogWithControls: the same template, classes,
-// texts, styles and font), but without settings, accelerator, output view or layout, shows
+// texts, styles and font), but without settings, accelerator, AttachOutputBox or layout, shows
 // it at once and runs a plain message loop. It carries the program's manifest
 // (minimal_dialog.rc). So the start-up ratio shows what the program itself adds to what any
 // window with these controls costs. Its system menu's Close ends it.

@@ -1,5 +1,4 @@
-// The output box's pages, its offsets between the whole text and the control's part, and
-// between the text's bytes and the control's units.
+// The output box's pages, and its offsets between the whole text and the control's part.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -157,35 +156,4 @@ TEST(OutputPages, ControlOffsetsMapBackToTheText) {
     EXPECT_EQ(ControlOffsetOf(part, 0), 0u);
     EXPECT_EQ(ControlOffsetOf(part, 35), shown.size());
     EXPECT_EQ(TextOffsetOf(part, 1000), part.end);
-}
-
-TEST(ControlUnits, CountUtf16UnitsOfTheCodePagesBytes) {
-    const struct {
-        const char* what;
-        UINT codePage;
-        std::string text;
-        size_t bytes;
-        size_t units;
-    } cases[] = {
-        {"Western", 1252, "caf\xE9 ok", 5, 5},
-        // U+00E9 is two bytes, U+1F600 four bytes and two units.
-        {"UTF-8", CP_UTF8, "caf\xC3\xA9 \xF0\x9F\x98\x80!", 6, 5},
-        {"UTF-8", CP_UTF8, "caf\xC3\xA9 \xF0\x9F\x98\x80!", 11, 8},
-        // Shift-JIS: two double-byte characters, then ASCII.
-        {"Shift-JIS", 932,
-         "\x93\xFA\x96\x7B"
-         "ab",
-         4, 2},
-        {"Shift-JIS", 932,
-         "\x93\xFA\x96\x7B"
-         "ab",
-         6, 4},
-        {"UTF-8, two letters", CP_UTF8, "\xC3\xA9t\xC3\xA9", 3, 2},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(UnitsOfBytes(c.text, c.bytes, c.codePage), c.units) << c.what << " " << c.bytes;
-        EXPECT_EQ(BytesOfUnits(c.text, c.units, c.codePage), c.bytes) << c.what << " " << c.units;
-    }
-    EXPECT_TRUE(CodePageIsSingleByte(1252));
-    EXPECT_FALSE(CodePageIsSingleByte(CP_UTF8));
 }

@@ -15,7 +15,7 @@
 #include "runs/shared_state.h"
 #include "tests/support/test_files.h"
 #include "tests/window/main_window_fixture.h"
-#include "window/output_view.h"
+#include "window/output_box_control.h"
 
 namespace {
 
@@ -248,7 +248,7 @@ TEST_F(OutputBox, GivesBackTheWholeLogTextByteForByte) {
         RunScenario(c.scenario);
         const std::string expected = LogOfOneRun(c.output);
         const HWND box = Control(IDC_OUTPUT);
-        EXPECT_EQ(OutputViewIsPaged(box), c.paged);
+        EXPECT_EQ(OutputBoxIsPaged(box), c.paged);
         EXPECT_EQ(static_cast<size_t>(GetWindowTextLengthA(box)), expected.size());
         const std::string text = Text(IDC_OUTPUT);
         EXPECT_TRUE(text == expected)
@@ -270,7 +270,7 @@ TEST_F(OutputBox, GivesBackTheWholeLogTextByteForByte) {
 TEST_F(OutputBox, SmallTextsStayWholeInTheControl) {
     RunScenario({"out one\\r\\ntwo\\r\\n"});
     const HWND box = Control(IDC_OUTPUT);
-    EXPECT_FALSE(OutputViewIsPaged(box));
+    EXPECT_FALSE(OutputBoxIsPaged(box));
     // The control's own rows: all of the text is in it.
     const LRESULT rows = SendMessageA(box, EM_GETLINECOUNT, 0, 0);
     std::string joined;
@@ -287,7 +287,7 @@ TEST_F(OutputBox, PagedBoxScrollsToBothEndsAndCopiesWhatTheUserSelects) {
     RunScenario(NumberedScenario(kLines, output));
     const std::string expected = LogOfOneRun(output);
     const HWND box = Control(IDC_OUTPUT);
-    ASSERT_TRUE(OutputViewIsPaged(box));
+    ASSERT_TRUE(OutputBoxIsPaged(box));
     ASSERT_TRUE(Text(IDC_OUTPUT) == expected);
 
     const auto firstRow = [&] { return Row(box, SendMessageA(box, EM_GETFIRSTVISIBLELINE, 0, 0)); };
@@ -350,7 +350,7 @@ TEST_F(OutputBox, PagedBoxScrollsToBothEndsAndCopiesWhatTheUserSelects) {
 TEST_F(OutputBox, RowsOfALongLineFitTheBoxAndTheTextStaysWhole) {
     RunScenario({"repeat 100000 A7 "});
     const HWND box = Control(IDC_OUTPUT);
-    ASSERT_TRUE(OutputViewIsPaged(box));
+    ASSERT_TRUE(OutputBoxIsPaged(box));
     RECT rect = {};
     SendMessageA(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&rect));
     HDC dc = GetDC(box);
@@ -375,7 +375,7 @@ TEST_F(OutputBox, DraggingTheThumbShowsThatShareOfTheWholeText) {
     constexpr int kLines = 4000;
     RunScenario(NumberedScenario(kLines, output));
     const HWND box = Control(IDC_OUTPUT);
-    ASSERT_TRUE(OutputViewIsPaged(box));
+    ASSERT_TRUE(OutputBoxIsPaged(box));
     SetForegroundWindow(Window());
     Pump();
 
@@ -400,7 +400,7 @@ TEST_F(OutputBox, CtrlCInThePagedBoxCopiesTheWholeSelection) {
     std::string output;
     RunScenario(NumberedScenario(4000, output));
     const HWND box = Control(IDC_OUTPUT);
-    ASSERT_TRUE(OutputViewIsPaged(box));
+    ASSERT_TRUE(OutputBoxIsPaged(box));
     SendMessageA(box, EM_SETSEL, 100, 150000);  // well beyond the pages the control holds
     SetFocus(box);
     EmptyTheClipboard(Window());
@@ -413,7 +413,7 @@ TEST_F(OutputBox, ContextMenuSelectAllAndCopyTakeTheWholePagedText) {
     std::string output;
     RunScenario(NumberedScenario(4000, output));
     const HWND box = Control(IDC_OUTPUT);
-    ASSERT_TRUE(OutputViewIsPaged(box));
+    ASSERT_TRUE(OutputBoxIsPaged(box));
     SetForegroundWindow(Window());
     SetFocus(box);
     Pump();
@@ -448,7 +448,7 @@ TEST_F(OutputBox, ShiftKeysMoveOneEndOfTheWholeSelection) {
     const std::string text = Text(IDC_OUTPUT);
     ASSERT_EQ(text.size(), 1000000u);
     const HWND box = Control(IDC_OUTPUT);
-    ASSERT_TRUE(OutputViewIsPaged(box));
+    ASSERT_TRUE(OutputBoxIsPaged(box));
     const std::vector<size_t> lines = LineStarts(text);  // its last line is empty, at the end
     const size_t last = lines.size() - 1;
     const size_t rows = static_cast<size_t>(VisibleRows());
@@ -528,7 +528,7 @@ TEST_F(OutputBox, AfterAThumbDragPageDownGoesOnFromWhatShows) {
     constexpr int kLines = 20000;
     RunScenario(NumberedScenario(kLines, output));
     const HWND box = Control(IDC_OUTPUT);
-    ASSERT_TRUE(OutputViewIsPaged(box));
+    ASSERT_TRUE(OutputBoxIsPaged(box));
     FocusTheBox();
     const auto firstNumber = [&] {
         return NumberOf(Row(box, SendMessageA(box, EM_GETFIRSTVISIBLELINE, 0, 0)));
@@ -577,7 +577,7 @@ TEST_F(OutputBoxInShiftJis, EveryRowHoldsWholeCharacters) {
     }
     const std::string expected = LogOfOneRun(line);
     const HWND box = Control(IDC_OUTPUT);
-    ASSERT_TRUE(OutputViewIsPaged(box));
+    ASSERT_TRUE(OutputBoxIsPaged(box));
     ASSERT_TRUE(Text(IDC_OUTPUT) == expected);
 
     // Each row of the line (a row of 'x' and the character's two bytes only): its 'x' first,
