@@ -2,6 +2,7 @@
 // window whose output box they write to.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -566,6 +567,66 @@ TEST_F(AnalyzerJobs, HelpRunWithoutTheAnalyzerShowsWhy) {
         "Can't start the program\r\n" + commandLine + "\r\n" + SystemText(error) + "\r\n\r\n";
     EXPECT_EQ(log, trace);
     EXPECT_EQ(shown, std::vector<std::string>{trace});
+}
+
+// ---- The command lines and the messages for run results ----
+
+TEST(AnalyzerCommandLines, HaveTheirFixedForms) {
+    EXPECT_EQ(BatchCommandLine("C:\\NVXGUI~1\\", "-d", "C:\\My Files\\a.avi"),
+              "C:\\NVXGUI~1\\NVX.EXE -d \"C:\\My Files\\a.avi\"");
+    EXPECT_EQ(BatchCommandLine("C:\\T\\", "", "a"), "C:\\T\\NVX.EXE  \"a\"");
+    EXPECT_EQ(BatchCommandLine("", "-cv", "a"), "NVX.EXE -cv \"a\"");
+    EXPECT_EQ(HelpCommandLine("C:\\T\\"), "C:\\T\\NVX.EXE -?");
+}
+
+// The program part is quoted only where a blank or a tab would split it; a path's trailing
+// backslashes are doubled only where they would take the closing quote.
+TEST(AnalyzerCommandLines, QuoteWhatTheArgumentRulesWouldSplitOrSwallow) {
+    const struct {
+        const char* folder;
+        const char* option;
+        const char* path;
+        const char* batch;
+        const char* help;
+    } cases[] = {
+        {"C:\\NVXGUI~1\\", "-d", "C:\\a.avi", "C:\\NVXGUI~1\\NVX.EXE -d \"C:\\a.avi\"",
+         "C:\\NVXGUI~1\\NVX.EXE -?"},
+        {"D:\\My Tools\\", "-d", "C:\\a b.avi", "\"D:\\My Tools\\NVX.EXE\" -d \"C:\\a b.avi\"",
+         "\"D:\\My Tools\\NVX.EXE\" -?"},
+        {"D:\\Tab\tTools\\", "-cv", "C:\\a.avi", "\"D:\\Tab\tTools\\NVX.EXE\" -cv \"C:\\a.avi\"",
+         "\"D:\\Tab\tTools\\NVX.EXE\" -?"},
+        {"\\\\server\\my share\\", "", "C:\\a.avi",
+         "\"\\\\server\\my share\\NVX.EXE\"  \"C:\\a.avi\"",
+         "\"\\\\server\\my share\\NVX.EXE\" -?"},
+        {"", "-d", "C:\\a.avi", "NVX.EXE -d \"C:\\a.avi\"", "NVX.EXE -?"},
+        {"", "-d", "C:\\", "NVX.EXE -d \"C:\\\\\"", "NVX.EXE -?"},
+        {"D:\\My Tools\\", "-d", "C:\\", "\"D:\\My Tools\\NVX.EXE\" -d \"C:\\\\\"",
+         "\"D:\\My Tools\\NVX.EXE\" -?"},
+        {"C:\\T\\", "-d", "C:\\Clips\\", "C:\\T\\NVX.EXE -d \"C:\\Clips\\\\\"",
+         "C:\\T\\NVX.EXE -?"},
+        {"C:\\T\\", "-d", "C:\\Clips\\\\", "C:\\T\\NVX.EXE -d \"C:\\Clips\\\\\\\\\"",
+         "C:\\T\\NVX.EXE -?"},
+        {"C:\\T\\", "-d", "\\\\server\\share\\a.avi",
+         "C:\\T\\NVX.EXE -d \"\\\\server\\share\\a.avi\"", "C:\\T\\NVX.EXE -?"},
+        {"C:\\T\\", "-d", "", "C:\\T\\NVX.EXE -d \"\"", "C:\\T\\NVX.EXE -?"},
+        {"C:\\T\\", "-f \"x y\"", "C:\\a", "C:\\T\\NVX.EXE -f \"x y\" \"C:\\a\"",
+         "C:\\T\\NVX.EXE -?"},  // an option goes in as it is
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(BatchCommandLine(c.folder, c.option, c.path), c.batch) << c.folder << c.path;
+        EXPECT_EQ(HelpCommandLine(c.folder), c.help) << c.folder;
+    }
+}
+
+TEST(RunResultMessage, NamesEachFailureCode) {
+    EXPECT_STREQ(RunResultMessage(-1), "Can't start the program");
+    EXPECT_STREQ(RunResultMessage(-2), "Can't read the console Output");
+    EXPECT_STREQ(RunResultMessage(-3), "Execution canceled (time out)");
+    EXPECT_STREQ(RunResultMessage(-4), "CreatePipe() failed");
+    EXPECT_STREQ(RunResultMessage(-5), "DuplicateHandle() failed");
+    for (int32_t other : {0, 1, 259, -6, INT32_MIN}) {
+        EXPECT_EQ(RunResultMessage(other), nullptr) << other;
+    }
 }
 
 // ---- The analyzer's arguments, seen by real analyzers ----
