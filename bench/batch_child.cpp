@@ -102,7 +102,7 @@ int RunBatchChild(int files, const std::string& resultPath) {
         std::string warmUp;
         RunCaptured((program.longForm + "NVX.EXE").c_str(),
                     BatchCommandLine(program.shortForm, "-d", scenario), program.longForm.c_str(),
-                    warmUp, AnalyzerTimeoutMs);
+                    warmUp, kAnalyzerTimeoutMs);
     }
     LogText.clear();
     LogText.shrink_to_fit();

@@ -58,7 +58,7 @@ struct Analyzer {
 double TimeCapturedRun(const Analyzer& analyzer, const std::string& commandLine, std::string& log) {
     const double start = SecondsNow();
     RunCaptured(analyzer.path.c_str(), commandLine, analyzer.folder.c_str(), log,
-                AnalyzerTimeoutMs);
+                kAnalyzerTimeoutMs);
     return SecondsNow() - start;
 }
 

@@ -10,8 +10,6 @@
 #include "runs/program_path.h"
 #include "runs/shared_state.h"
 
-DWORD AnalyzerTimeoutMs = 60000;
-
 namespace {
 
 const char kAnalyzerName[] = "NVX.EXE";
@@ -48,7 +46,7 @@ DWORD WhyNoRun(const ProgramFolder& folder, DWORD nameError) {
     return nameError;
 }
 
-int32_t RunAnalyzer(const AnalyzerRun& run, const ProgramFolder& folder,
+int32_t RunAnalyzer(const AnalyzerRun& run, const ProgramFolder& folder, DWORD timeoutMs,
                     const std::string& commandLine, std::string& log,
                     DWORD nameError = ERROR_SUCCESS) {
     const DWORD noRun = WhyNoRun(folder, nameError);
@@ -58,7 +56,7 @@ int32_t RunAnalyzer(const AnalyzerRun& run, const ProgramFolder& folder,
     }
     const std::string application = AnalyzerPath(folder);
     return run(application.empty() ? nullptr : application.c_str(), commandLine,
-               folder.longForm.c_str(), log, AnalyzerTimeoutMs);
+               folder.longForm.c_str(), log, timeoutMs);
 }
 
 // The analyzer's name as its command line's first word. Its argument parser splits that
@@ -155,72 +153,80 @@ const char* RunResultMessage(int32_t result) {
     }
 }
 
-void RunBatch(const ProgramFolder& folder, const AnalyzerRun& run, const ProgressDisplay& show) {
-    if (FileList.empty()) {
+std::string RunBatch(const std::vector<std::string>& files,
+                     const std::vector<unsigned long>& nameErrors,
+                     const std::vector<std::string>& options, const ProgramFolder& folder,
+                     const AnalyzerRun& run, DWORD timeoutMs, const ProgressDisplay& show) {
+    if (files.empty()) {
         MessageBeep(MB_OK);
-        LogText = kDropHint;
-        return;
+        return kDropHint;
     }
-    const int32_t count = static_cast<int32_t>(FileList.size());
-    LogText = "[Number Of Files Processed By NVX = " + DecimalText(count) + "]\r\n\r\n" +
-              SeparatorLine() + "\r\n\r\n";
+    const int32_t count = static_cast<int32_t>(files.size());
+    // Built here once and handed back by move: it may grow to hundreds of MB.
+    std::string log = "[Number Of Files Processed By NVX = " + DecimalText(count) + "]\r\n\r\n" +
+                      SeparatorLine() + "\r\n\r\n";
 
     for (int32_t index = 1; index <= count; ++index) {
-        const std::string& path = FileList[index - 1];
+        const size_t at = static_cast<size_t>(index - 1);
+        const std::string& path = files[at];
+        const DWORD nameError = at < nameErrors.size() ? nameErrors[at] : ERROR_SUCCESS;
         show("Processing file #" + DecimalText(index) + " of " + DecimalText(count) + ":\r\n" +
              path);
-        for (const std::string& option : OptionList) {
+        for (const std::string& option : options) {
             if (AnalyzerStopRequested()) {
-                return;  // the program is ending; it reads none of what we built
+                return log;  // the program is ending; it reads none of what we built
             }
             const std::string commandLine = BatchCommandLine(folder.shortForm, option, path);
-            const size_t logBefore = LogText.size();
-            const int32_t result = RunAnalyzer(run, folder, commandLine, LogText,
-                                               FileListNameError(static_cast<size_t>(index - 1)));
+            const size_t logBefore = log.size();
+            const int32_t result = RunAnalyzer(run, folder, timeoutMs, commandLine, log, nameError);
             const DWORD error = GetLastError();
             if (const char* message = RunResultMessage(result)) {
                 show(std::string(message) + "\r\n" + commandLine + "\r\n");
                 // Every run that was made appended at least its trailer; one that was not
                 // would otherwise be missing from a Log text that looks complete.
-                if (LogText.size() == logBefore) {
-                    LogText += FailedRunTrace(message, commandLine, error, folder);
+                if (log.size() == logBefore) {
+                    log += FailedRunTrace(message, commandLine, error, folder);
                 }
             }
             Sleep(0);
         }
-        LogText += SeparatorLine() + "\r\n\r\n";
+        log += SeparatorLine() + "\r\n\r\n";
     }
 
-    NormaliseLineEnds(LogText);
-    FileList.clear();
-    FileList.shrink_to_fit();
-    FileListNameErrors.clear();
-    FileListNameErrors.shrink_to_fit();
+    NormaliseLineEnds(log);
+    return log;
 }
 
-void RunHelp(const ProgramFolder& folder, const AnalyzerRun& run, const ProgressDisplay& show) {
-    LogText.clear();
+std::string RunHelp(const ProgramFolder& folder, const AnalyzerRun& run, DWORD timeoutMs,
+                    const ProgressDisplay& show) {
+    std::string log;
     const std::string commandLine = HelpCommandLine(folder.shortForm);
-    const int32_t result = RunAnalyzer(run, folder, commandLine, LogText);
+    const int32_t result = RunAnalyzer(run, folder, timeoutMs, commandLine, log);
     const DWORD error = GetLastError();
     // An empty box would not say that the help could not be shown, nor why.
     const char* message = RunResultMessage(result);
-    if (message != nullptr && LogText.empty()) {
-        LogText = FailedRunTrace(message, commandLine, error, folder);
+    if (message != nullptr && log.empty()) {
+        log = FailedRunTrace(message, commandLine, error, folder);
     }
-    show(LogText);
+    show(log);
+    return log;
 }
 
 DWORD WINAPI BatchWorker(void* param) {
     const HWND window = static_cast<HWND>(param);
+    // The last batch's text goes before this one grows, so the two are never held at once.
+    LogText = std::string();
     // Posted, not sent: the batch never waits for the window to show a text.
-    RunBatch(FindProgramFolder(), RunCaptured,
-             [window](const std::string& text) { PostBoxText(window, text); });
+    LogText = RunBatch(FileList, FileListNameErrors, OptionList, FindProgramFolder(), RunCaptured,
+                       kAnalyzerTimeoutMs,
+                       [window](const std::string& text) { PostBoxText(window, text); });
+    FileList = std::vector<std::string>();
+    FileListNameErrors = std::vector<unsigned long>();
     return 0;
 }
 
 LRESULT HelpRun(HWND window, UINT, WPARAM, LPARAM) {
-    RunHelp(FindProgramFolder(), RunCaptured,
-            [window](const std::string& text) { ShowInOutputBox(window, text); });
+    LogText = RunHelp(FindProgramFolder(), RunCaptured, kAnalyzerTimeoutMs,
+                      [window](const std::string& text) { ShowInOutputBox(window, text); });
     return 0;
 }

@@ -1,15 +1,23 @@
 #pragma once
 // The two jobs that run the analyzer NVX.EXE from the program's own folder: the batch over
-// every dropped file and every option, and the help run.
+// every dropped file and every option, and the help run. Each has a core that takes all it
+// works on as arguments and gives its Log text as its result (RunBatch, RunHelp), and a thin
+// entry that takes those from the shared state and puts the result there (BatchWorker,
+// HelpRun; runs/shared_state.h).
+//
+// The output's way: RunCaptured (runs/captured_run.h) reads the analyzer's pipe and appends
+// each run's output and trailer to the core's own Log text -> the core returns that text ->
+// BatchWorker or HelpRun moves it into the shared Log text -> the window shows it in place
+// once its poll sees the worker end (window/batch_control.cpp); the help run shows it itself.
 #include <windows.h>
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 // Every analyzer run may go this long without output before it counts as timed out.
-// A variable only so that tests can shorten it.
-extern DWORD AnalyzerTimeoutMs;
+constexpr DWORD kAnalyzerTimeoutMs = 60000;
 
 // The program's folder, with its trailing backslash: the long form is the analyzer's
 // current directory and names it for CreateProcessA, the short (8.3) form begins its
@@ -45,23 +53,35 @@ using AnalyzerRun =
 // Where the batch shows its progress and its failures: the output box.
 using ProgressDisplay = std::function<void(const std::string& text)>;
 
-// The batch over the File list and the Option list with the analyzer in `folder`: builds
-// the Log text, shows progress and failures through `show`, empties the File list. A run
-// that could not be made (it appended nothing) leaves in the Log text what the box showed
-// (the message, CR LF, the command line, CR LF), the system's text for its error and CR LF
-// when there is one, then CR LF. A run is not tried, and fails so, when the analyzer's path
-// is too long to start it or its folder cannot be named, and for a file whose name cannot be
-// given to it (FileListNameErrors).
-void RunBatch(const ProgramFolder& folder, const AnalyzerRun& run, const ProgressDisplay& show);
-// The help run with the analyzer in `folder`: the Log text is its output, unnormalised, or
-// the trace of a run that could not be made.
-void RunHelp(const ProgramFolder& folder, const AnalyzerRun& run, const ProgressDisplay& show);
+// The batch: every one of `files` with every one of `options` (in that order, file by file)
+// through `run`, with the analyzer in `folder` and `timeoutMs` for each run; its progress and
+// failures go to `show`. Returns the Log text: the header, each run's output and trailer, a
+// separator line after each file, with normalised line ends; the drop hint, after a beep,
+// when there are no files. `nameErrors[i]` says why files[i] cannot be given to the analyzer
+// (a system error code), ERROR_SUCCESS or no entry where it can. A run that could not be made
+// (it appended nothing) leaves in the Log text what the box showed (the message, CR LF, the
+// command line, CR LF), the system's text for its error and CR LF when there is one, then
+// CR LF. A run is not tried, and fails so, when the analyzer's path is too long to start it
+// or its folder cannot be named, and for a file with a name error. Once the program asks the
+// analyzer to stop (runs/analyzer_stop.h) no further run is made, and what was built so far
+// is returned as it is.
+std::string RunBatch(const std::vector<std::string>& files,
+                     const std::vector<unsigned long>& nameErrors,
+                     const std::vector<std::string>& options, const ProgramFolder& folder,
+                     const AnalyzerRun& run, DWORD timeoutMs, const ProgressDisplay& show);
+// The help run with the analyzer in `folder` and `timeoutMs` for its run: shows its Log text
+// through `show` and returns it: the output, unnormalised, or the trace of a run that could
+// not be made.
+std::string RunHelp(const ProgramFolder& folder, const AnalyzerRun& run, DWORD timeoutMs,
+                    const ProgressDisplay& show);
 
-// The worker thread's body: runs the analyzer for every path of the File list with every
-// option of the Option list, builds the Log text, then empties the File list. Hands its
+// The worker thread's body: RunBatch over the File list (with its name errors) and the
+// Option list, with the analyzer beside this program and kAnalyzerTimeoutMs; its result
+// becomes the Log text, and the File list and its name errors are emptied. Hands its
 // progress and failure texts to `window` (an HWND) for its output box without waiting for it
 // (runs/posted_box_text.h). Always returns 0.
 DWORD WINAPI BatchWorker(void* window);
 
-// Runs "NVX.EXE -?" on the calling thread and shows its output, unnormalised. Returns 0.
+// RunHelp on the calling thread with the analyzer beside this program, into the Log text and
+// the output box. Returns 0.
 LRESULT HelpRun(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

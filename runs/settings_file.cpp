@@ -75,6 +75,21 @@ std::wstring CreateTemporaryBeside(const std::wstring& settingsPath) {
     return name;
 }
 
+// Writes all `size` bytes at the file's position, in pieces that WriteFile's 32-bit length
+// takes; false as soon as a write fails or writes nothing (a full disk).
+bool WriteAll(HANDLE file, const char* bytes, size_t size) {
+    for (size_t done = 0; done < size;) {
+        const DWORD piece = static_cast<DWORD>(std::min(size - done, kWriteChunkBytes));
+        DWORD written = 0;
+        if (!Quietly([&] { return WriteFile(file, bytes + done, piece, &written, nullptr); }) ||
+            written == 0) {
+            return false;
+        }
+        done += written;
+    }
+    return true;
+}
+
 // Whether all of `content` reached the disk.
 bool WriteWholeFile(const std::wstring& path, const std::string& content) {
     UniqueHandle file(Quietly([&] {
@@ -84,51 +99,32 @@ bool WriteWholeFile(const std::wstring& path, const std::string& content) {
     if (!file.IsValid()) {
         return false;
     }
-    bool complete = true;
-    for (size_t done = 0; complete && done < content.size();) {
-        const DWORD size = static_cast<DWORD>(std::min(content.size() - done, kWriteChunkBytes));
-        DWORD written = 0;
-        complete = Quietly([&] {
-                       return WriteFile(file.Get(), content.data() + done, size, &written, nullptr);
-                   }) &&
-                   written > 0;
-        done += written;
-    }
     // Flushed before the rename: otherwise a power cut soon after could leave the renamed
     // file without its bytes, and the old option string would be lost after all.
-    complete = complete && Quietly([&] { return FlushFileBuffers(file.Get()); });
+    const bool complete = WriteAll(file.Get(), content.data(), content.size()) &&
+                          Quietly([&] { return FlushFileBuffers(file.Get()); });
     return CloseQuietly(file) && complete;
 }
 
 // The settings file rewritten where it is: emptied, then the string and CR LF, then cut at
-// the end of what was written. For a folder where nothing new can be made (too long a path
-// for a temporary name, or write access to this one file only). A file that cannot be opened
-// for writing (read-only, held open elsewhere, no access) is left as it is.
-void RewriteInPlace(const std::wstring& path, const std::string& options) {
+// the end of what was written; whether it now holds them. For a folder where nothing new can
+// be made (too long a path for a temporary name, or write access to this one file only). A
+// file that cannot be opened for writing (read-only, held open elsewhere, no access) is left
+// as it is. A step that fails does not keep the next ones from running.
+bool RewriteInPlace(const std::wstring& path, const std::string& options) {
     UniqueHandle file(Quietly([&] {
         return CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     }));
     if (!file.IsValid()) {
-        return;
+        return false;
     }
     Quietly([&] { return SetFilePointer(file.Get(), 0, nullptr, FILE_BEGIN); });
     Quietly([&] { return SetEndOfFile(file.Get()); });
-    for (size_t done = 0; done < options.size();) {
-        const DWORD size = static_cast<DWORD>(std::min(options.size() - done, kWriteChunkBytes));
-        DWORD written = 0;
-        if (!Quietly([&] {
-                return WriteFile(file.Get(), options.data() + done, size, &written, nullptr);
-            }) ||
-            written == 0) {
-            break;
-        }
-        done += written;
-    }
-    DWORD written = 0;
-    Quietly([&] { return WriteFile(file.Get(), "\r\n", 2, &written, nullptr); });
-    Quietly([&] { return SetEndOfFile(file.Get()); });
-    CloseQuietly(file);
+    const bool optionsWritten = WriteAll(file.Get(), options.data(), options.size());
+    const bool lineEndWritten = WriteAll(file.Get(), "\r\n", 2);
+    const bool cut = Quietly([&] { return SetEndOfFile(file.Get()); }) != FALSE;
+    return CloseQuietly(file) && optionsWritten && lineEndWritten && cut;
 }
 
 }  // namespace
@@ -150,31 +146,29 @@ size_t FirstLineLength(const char* bytes, size_t size) {
     return static_cast<size_t>(end - bytes);
 }
 
-void LoadOptionsFrom(HWND window, const std::wstring& settingsPath) {
-    std::string options = kDefaultOptions;
-    UniqueHandle file;
-    if (!settingsPath.empty()) {
-        file = UniqueHandle(Quietly([&] {
-            return CreateFileW(settingsPath.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-        }));
+std::string ReadSettingsFile(const std::wstring& settingsPath) {
+    if (settingsPath.empty()) {
+        return kDefaultOptions;
     }
-    if (file.IsValid()) {
-        options = ReadFirstLine(file.Get());
-        CloseQuietly(file);
+    UniqueHandle file(Quietly([&] {
+        return CreateFileW(settingsPath.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    }));
+    if (!file.IsValid()) {
+        return kDefaultOptions;
     }
-    SetWindowTextA(GetDlgItem(window, IDC_OPTIONS), options.c_str());
+    std::string options = ReadFirstLine(file.Get());
+    CloseQuietly(file);
+    return options;
 }
 
-void SaveOptionsTo(HWND window, const std::wstring& settingsPath) {
-    const std::string options = WindowText(GetDlgItem(window, IDC_OPTIONS));
+bool WriteSettingsFile(const std::wstring& settingsPath, const std::string& options) {
     if (settingsPath.empty() || IsReadOnlyFile(settingsPath)) {
-        return;
+        return false;
     }
     const std::wstring temporary = CreateTemporaryBeside(settingsPath);
     if (temporary.empty()) {
-        RewriteInPlace(settingsPath, options);
-        return;
+        return RewriteInPlace(settingsPath, options);
     }
     const std::string content = options + "\r\n";
     // The old file goes only once its successor is complete: a save that fails half-way
@@ -187,14 +181,15 @@ void SaveOptionsTo(HWND window, const std::wstring& settingsPath) {
     if (!replaced) {
         Quietly([&] { return DeleteFileW(temporary.c_str()); });
     }
+    return replaced;
 }
 
-void LoadOptionsFrom(HWND window, const std::string& settingsPath) {
-    LoadOptionsFrom(window, FromAnsi(settingsPath));
+std::string ReadSettingsFile(const std::string& settingsPath) {
+    return ReadSettingsFile(FromAnsi(settingsPath));
 }
 
-void SaveOptionsTo(HWND window, const std::string& settingsPath) {
-    SaveOptionsTo(window, FromAnsi(settingsPath));
+bool WriteSettingsFile(const std::string& settingsPath, const std::string& options) {
+    return WriteSettingsFile(FromAnsi(settingsPath), options);
 }
 
 std::wstring ProgramSettingsPath() {
@@ -206,9 +201,11 @@ std::wstring ProgramSettingsPath() {
 }
 
 void LoadOptions(HWND window) {
-    LoadOptionsFrom(window, ProgramSettingsPath());
+    // The box's text ends at a zero byte that the file's first line may hold.
+    SetWindowTextA(GetDlgItem(window, IDC_OPTIONS),
+                   ReadSettingsFile(ProgramSettingsPath()).c_str());
 }
 
 void SaveOptions(HWND window) {
-    SaveOptionsTo(window, ProgramSettingsPath());
+    WriteSettingsFile(ProgramSettingsPath(), WindowText(GetDlgItem(window, IDC_OPTIONS)));
 }

@@ -1,6 +1,12 @@
 #pragma once
 // The option string kept from one run of the program to the next: one line in a file beside
 // the program, named like the program with everything after its last '.' replaced by "ini".
+//
+// The option string's way: ReadSettingsFile(ProgramSettingsPath()) -> LoadOptions puts it in
+// the options box -> the user edits it -> Run splits the box's text into the Option list
+// (window/batch_control.cpp, runs/option_list.h) -> BatchWorker hands that list to RunBatch,
+// which puts each option in a command line (BatchCommandLine, runs/analyzer_jobs.h). On Exit
+// SaveOptions hands the box's text to WriteSettingsFile(ProgramSettingsPath(), ...).
 #include <windows.h>
 
 #include <cstddef>
@@ -9,24 +15,27 @@
 // The option string when there is no settings file; also the options box's first text.
 constexpr char kDefaultOptions[] = "-d;-cv";
 
-// Fills the options box with the settings file's first line, or with "-d;-cv" when the file
-// cannot be opened (missing, held open elsewhere, no access). Never creates the file.
+// The option string that the settings file at `settingsPath` holds: its first line
+// (FirstLineLength), byte for byte; "" when a read fails. "-d;-cv" when the file cannot be
+// opened (missing, held open elsewhere, no access) or the path is empty (no settings file).
+// Never creates the file. The path is named as the system keeps it or in the ANSI code page.
+std::string ReadSettingsFile(const std::wstring& settingsPath);
+std::string ReadSettingsFile(const std::string& settingsPath);
+
+// Makes `options` followed by CR LF the whole content of the settings file at `settingsPath`,
+// and says whether the file now holds it. The new content is written in full beside the file
+// first and then takes its place in one step, so a save that fails at any point leaves the old
+// file as it was. Where no file can be made beside it, the settings file is rewritten in place
+// if it can be opened for writing. A read-only settings file, or one held open elsewhere, is
+// left alone (false), as is an empty path. No file call shows an error box of the system's.
+bool WriteSettingsFile(const std::wstring& settingsPath, const std::string& options);
+bool WriteSettingsFile(const std::string& settingsPath, const std::string& options);
+
+// The entries on the main window: LoadOptions fills its options box (IDC_OPTIONS) with this
+// program's settings file's option string; SaveOptions writes the box's text there. Neither
+// reports anything.
 void LoadOptions(HWND window);
-
-// Makes the options box's text followed by CR LF the settings file's whole content. The new
-// content is written in full beside the file first and then takes its place in one step, so
-// a save that fails at any point leaves the old file as it was. Where no file can be made
-// beside it, the settings file is rewritten in place if it can be opened for writing. A
-// read-only settings file, or one held open elsewhere, is left alone. Reports nothing.
 void SaveOptions(HWND window);
-
-// LoadOptions and SaveOptions on a settings file of the caller's choosing, named as the
-// system keeps it or in the ANSI code page; empty is no file (the default options, nothing
-// saved).
-void LoadOptionsFrom(HWND window, const std::wstring& settingsPath);
-void SaveOptionsTo(HWND window, const std::wstring& settingsPath);
-void LoadOptionsFrom(HWND window, const std::string& settingsPath);
-void SaveOptionsTo(HWND window, const std::string& settingsPath);
 
 // The settings path for a program at `modulePath`: the path up to and including its last '.',
 // wherever that is (a folder's name included), then "ini"; the bare relative name "ini" when

@@ -4,7 +4,3 @@ std::string LogText;
 std::vector<std::string> FileList;
 std::vector<unsigned long> FileListNameErrors;
 std::vector<std::string> OptionList;
-
-unsigned long FileListNameError(size_t index) {
-    return index < FileListNameErrors.size() ? FileListNameErrors[index] : 0;
-}

@@ -1,6 +1,8 @@
 #pragma once
 // The state that the window and the batch share. The window owns it; from the worker's
-// start until its end the worker has all three to itself.
+// start until its end the worker has all of it to itself. Only the jobs' thin entries
+// (BatchWorker, HelpRun: runs/analyzer_jobs.h) and the window touch it; the jobs' cores take
+// what they need as arguments.
 #include <string>
 #include <vector>
 
@@ -14,6 +16,5 @@ extern std::vector<std::string> FileList;
 // error code), ERROR_SUCCESS (0) where it can; an index past its end counts as 0. Replaced
 // and emptied with the File list.
 extern std::vector<unsigned long> FileListNameErrors;
-unsigned long FileListNameError(size_t index);
 // The entries of the options box split at every ';', rebuilt by every Run.
 extern std::vector<std::string> OptionList;

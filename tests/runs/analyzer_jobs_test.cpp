@@ -2,6 +2,7 @@
 // window whose output box they write to.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -28,6 +29,9 @@ std::string Header(int count) {
 }
 
 const std::string kEndOfFile = kSeparator + "\r\n\r\n";
+
+// A time-out that no real run would be given, to see that the jobs hand theirs on.
+constexpr DWORD kFakeTimeoutMs = 4321;
 
 // SystemText with `program` in place of its insert "%1".
 std::string SystemTextNaming(DWORD error, const std::string& program) {
@@ -58,6 +62,7 @@ struct RunCall {
     std::string application;
     std::string commandLine;
     std::string currentDirectory;
+    DWORD timeoutMs;
 };
 
 // The runs a batch made of a script of fake runs, in order, and what it showed.
@@ -67,8 +72,9 @@ class FakeRunner {
 
     AnalyzerRun Run() {
         return [this](const char* application, const std::string& commandLine,
-                      const char* currentDirectory, std::string& log, DWORD) {
-            calls.push_back({application ? application : "(null)", commandLine, currentDirectory});
+                      const char* currentDirectory, std::string& log, DWORD timeoutMs) {
+            calls.push_back(
+                {application ? application : "(null)", commandLine, currentDirectory, timeoutMs});
             if (next_ >= script_.size()) {
                 ADD_FAILURE() << "a run beyond the script: " << commandLine;
                 return int32_t{0};
@@ -103,7 +109,6 @@ class AnalyzerJobs : public ::testing::Test {
         FileListNameErrors.clear();
         OptionList.clear();
     }
-    void TearDown() override { AnalyzerTimeoutMs = 60000; }
 
     HWND Window() const { return window_.Handle(); }
     // The box once the window has handled the texts posted to it.
@@ -123,7 +128,9 @@ TEST_F(AnalyzerJobs, BatchLaysOutEveryFileWithEveryOption) {
     const std::string second = folder_.File("My Clip.mkv");
     WriteBytes(first, "RIFF");
     WriteBytes(second, "\x1A\x45\xDF\xA3");
+    LogText = "old";
     FileList = {first, second};
+    FileListNameErrors = {ERROR_SUCCESS, ERROR_SUCCESS};
     OptionList = {"-d", "-cv"};
 
     EXPECT_EQ(BatchWorker(Window()), 0u);
@@ -134,6 +141,7 @@ TEST_F(AnalyzerJobs, BatchLaysOutEveryFileWithEveryOption) {
         kTrailer0 + "option=-cv path=" + second + "\r\n" + kTrailer0 + kSeparator + "\r\n\r\n";
     EXPECT_EQ(LogText, expected);
     EXPECT_TRUE(FileList.empty());
+    EXPECT_TRUE(FileListNameErrors.empty());
     EXPECT_EQ(OutputBox(), "Processing file #2 of 2:\r\n" + second);
 }
 
@@ -187,14 +195,12 @@ TEST_F(AnalyzerJobs, FailureCodesShowTheirMessageInTheBoxOnly) {
 }
 
 TEST_F(AnalyzerJobs, TimedOutRunIsReportedAndTheBatchGoesOn) {
-    AnalyzerTimeoutMs = 300;
     const std::string hang = WriteScenario(folder_, "hang.scenario", {"out waiting", "hang"});
     const std::string quick = WriteScenario(folder_, "quick.scenario", {"out quick"});
-    FileList = {hang, quick};
-    OptionList = {"-d"};
-    BatchWorker(Window());
-    EXPECT_EQ(LogText, Header(2) + "waiting\r\n[NVX Exit Code = 259]\r\n\r\n" + kSeparator +
-                           "\r\n\r\n" + "quick" + kTrailer0 + kSeparator + "\r\n\r\n");
+    const std::string log = RunBatch({hang, quick}, {}, {"-d"}, FindProgramFolder(), RunCaptured,
+                                     300, [](const std::string&) {});
+    EXPECT_EQ(log, Header(2) + "waiting\r\n[NVX Exit Code = 259]\r\n\r\n" + kSeparator +
+                       "\r\n\r\n" + "quick" + kTrailer0 + kSeparator + "\r\n\r\n");
 }
 
 TEST_F(AnalyzerJobs, BatchOnAWorkerThreadWritesTheBoxThroughTheWindowThread) {
@@ -354,35 +360,24 @@ TEST(BatchLayout, HeaderRunsSeparatorsFailuresAndLineEnds) {
          {progress1}},
     };
     for (const auto& c : cases) {
-        LogText = "old";
-        FileList = c.files;
-        FileListNameErrors = c.nameErrors;
-        OptionList = c.options;
         FakeRunner runner(c.runs);
-        RunBatch(folder, runner.Run(), runner.Show());
+        const std::string log = RunBatch(c.files, c.nameErrors, c.options, folder, runner.Run(),
+                                         kFakeTimeoutMs, runner.Show());
         EXPECT_TRUE(runner.ScriptDone()) << c.name << ": fewer runs than scripted";
-        EXPECT_EQ(LogText, c.log) << c.name;
+        EXPECT_EQ(log, c.log) << c.name;
         EXPECT_EQ(runner.shown, c.shown) << c.name;
-        if (!c.files.empty()) {
-            EXPECT_TRUE(FileList.empty()) << c.name;
-            EXPECT_TRUE(FileListNameErrors.empty()) << c.name;
-        }
         for (const RunCall& call : runner.calls) {
             EXPECT_EQ(call.application, "C:\\Nvx Tools\\NVX.EXE") << c.name;
             EXPECT_EQ(call.currentDirectory, "C:\\Nvx Tools\\") << c.name;
+            EXPECT_EQ(call.timeoutMs, kFakeTimeoutMs) << c.name;
         }
     }
-    LogText.clear();
-    FileList.clear();
-    FileListNameErrors.clear();
-    OptionList.clear();
 }
 
 TEST(BatchLayout, CommandLinesGoFileByFileOptionByOption) {
-    FileList = {"C:\\a.avi", "C:\\"};
-    OptionList = {"-d", "", "-cv"};
     FakeRunner runner(std::vector<FakeRun>(6, Completed("")));
-    RunBatch({"D:\\My Tools\\", "D:\\My Tools\\"}, runner.Run(), runner.Show());
+    RunBatch({"C:\\a.avi", "C:\\"}, {}, {"-d", "", "-cv"}, {"D:\\My Tools\\", "D:\\My Tools\\"},
+             runner.Run(), kFakeTimeoutMs, runner.Show());
     const std::string nvx = "\"D:\\My Tools\\NVX.EXE\"";
     const std::vector<std::string> expected = {
         nvx + " -d \"C:\\a.avi\"", nvx + "  \"C:\\a.avi\"", nvx + " -cv \"C:\\a.avi\"",
@@ -393,7 +388,6 @@ TEST(BatchLayout, CommandLinesGoFileByFileOptionByOption) {
         seen.push_back(call.commandLine);
     }
     EXPECT_EQ(seen, expected);
-    LogText.clear();
 }
 
 // CreateProcess takes a program's path of at most MAX_PATH - 1 characters: with a longer
@@ -421,36 +415,31 @@ TEST(BatchLayout, AFolderThatCannotNameTheAnalyzerMakesNoRun) {
     for (const auto& c : cases) {
         const bool runs = c.error == ERROR_SUCCESS;
         const std::string nvx = c.folder.shortForm + "NVX.EXE";
-        FileList = {"C:\\a.avi"};
-        OptionList = {"-d"};
         FakeRunner runner(runs ? std::vector<FakeRun>{Completed("ran")} : std::vector<FakeRun>{});
-        RunBatch(c.folder, runner.Run(), runner.Show());
+        const std::string log = RunBatch({"C:\\a.avi"}, {}, {"-d"}, c.folder, runner.Run(),
+                                         kFakeTimeoutMs, runner.Show());
         EXPECT_EQ(runner.calls.size(), runs ? 1u : 0u) << c.name;
         const std::string trace = "Can't start the program\r\n" + nvx + " -d \"C:\\a.avi\"\r\n" +
                                   SystemText(c.error) + "\r\n\r\n";
-        EXPECT_EQ(LogText, Header(1) + (runs ? "ran" + kTrailer0 : trace) + kEndOfFile) << c.name;
+        EXPECT_EQ(log, Header(1) + (runs ? "ran" + kTrailer0 : trace) + kEndOfFile) << c.name;
 
-        LogText = "old";
         FakeRunner helpRunner(runs ? std::vector<FakeRun>{Completed("help")}
                                    : std::vector<FakeRun>{});
-        RunHelp(c.folder, helpRunner.Run(), helpRunner.Show());
+        const std::string help =
+            RunHelp(c.folder, helpRunner.Run(), kFakeTimeoutMs, helpRunner.Show());
         const std::string helpTrace =
             "Can't start the program\r\n" + nvx + " -?\r\n" + SystemText(c.error) + "\r\n\r\n";
-        EXPECT_EQ(LogText, runs ? "help" + kTrailer0 : helpTrace) << c.name;
-        EXPECT_EQ(helpRunner.shown, std::vector<std::string>{LogText}) << c.name;
+        EXPECT_EQ(help, runs ? "help" + kTrailer0 : helpTrace) << c.name;
+        EXPECT_EQ(helpRunner.shown, std::vector<std::string>{help}) << c.name;
     }
-    LogText.clear();
 }
 
 TEST(BatchLayout, WithoutAFolderTheAnalyzerIsFoundByItsName) {
-    FileList = {"C:\\a.avi"};
-    OptionList = {"-d"};
     FakeRunner runner({Completed("")});
-    RunBatch({"", ""}, runner.Run(), runner.Show());
+    RunBatch({"C:\\a.avi"}, {}, {"-d"}, {"", ""}, runner.Run(), kFakeTimeoutMs, runner.Show());
     ASSERT_EQ(runner.calls.size(), 1u);
     EXPECT_EQ(runner.calls[0].application, "(null)");
     EXPECT_EQ(runner.calls[0].commandLine, "NVX.EXE -d \"C:\\a.avi\"");
-    LogText.clear();
 }
 
 TEST(HelpLayout, ShowsTheOutputAsItIsOrWhyThereIsNone) {
@@ -471,18 +460,15 @@ TEST(HelpLayout, ShowsTheOutputAsItIsOrWhyThereIsNone) {
          "mine" + ExitCodeTrailer(0xFFFFFFFF)},
     };
     for (const auto& c : cases) {
-        LogText = "old";
-        FileList = {"kept"};
         FakeRunner runner({c.run});
-        RunHelp({"C:\\T\\", "C:\\T\\"}, runner.Run(), runner.Show());
-        EXPECT_EQ(LogText, c.log) << c.name;
+        const std::string log =
+            RunHelp({"C:\\T\\", "C:\\T\\"}, runner.Run(), kFakeTimeoutMs, runner.Show());
+        EXPECT_EQ(log, c.log) << c.name;
         EXPECT_EQ(runner.shown, std::vector<std::string>{c.log}) << c.name;
         ASSERT_EQ(runner.calls.size(), 1u) << c.name;
         EXPECT_EQ(runner.calls[0].commandLine, "C:\\T\\NVX.EXE -?") << c.name;
-        EXPECT_EQ(FileList, std::vector<std::string>{"kept"}) << c.name;
+        EXPECT_EQ(runner.calls[0].timeoutMs, kFakeTimeoutMs) << c.name;
     }
-    LogText.clear();
-    FileList.clear();
 }
 
 // ---- Runs that cannot be made, with real processes ----
@@ -525,8 +511,6 @@ TEST_F(AnalyzerJobs, MissingAnalyzerLeavesItsTraceInTheLogText) {
     const ProgramFolder missing = FolderWithoutTheAnalyzer(empty);
     const std::string file = folder_.File("clip.avi");
     WriteBytes(file, "RIFF");
-    FileList = {file};
-    OptionList = {"-d"};
 
     // The same start, made here, gives the error to expect.
     const std::string commandLine = BatchCommandLine(missing.shortForm, "-d", file);
@@ -537,10 +521,11 @@ TEST_F(AnalyzerJobs, MissingAnalyzerLeavesItsTraceInTheLogText) {
     ASSERT_NE(reason, "") << "the system has a text for error " << error;
 
     std::vector<std::string> shown;
-    RunBatch(missing, RunCaptured, [&](const std::string& text) { shown.push_back(text); });
+    const std::string log = RunBatch({file}, {}, {"-d"}, missing, RunCaptured, kAnalyzerTimeoutMs,
+                                     [&](const std::string& text) { shown.push_back(text); });
 
     const std::string box = "Can't start the program\r\n" + commandLine + "\r\n";
-    EXPECT_EQ(LogText, Header(1) + box + reason + "\r\n\r\n" + kEndOfFile);
+    EXPECT_EQ(log, Header(1) + box + reason + "\r\n\r\n" + kEndOfFile);
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back(), box);
 }
@@ -554,19 +539,18 @@ TEST_F(AnalyzerJobs, AnAnalyzerThatIsNoProgramIsNamedInTheTrace) {
     WriteBytes(analyzer, "this is not a program\r\n");
     const std::string file = folder_.File("clip.avi");
     WriteBytes(file, "RIFF");
-    FileList = {file};
-    OptionList = {"-d"};
     const std::string commandLine = BatchCommandLine(folder.shortForm, "-d", file);
     const DWORD error = ErrorOfFailedStart(analyzer, commandLine, folder.longForm);
     ASSERT_NE(error, static_cast<DWORD>(ERROR_SUCCESS));
     ASSERT_NE(SystemText(error).find("%1"), std::string::npos)
         << "error " << error << " (" << SystemText(error) << ") has no insert to fill";
 
-    RunBatch(folder, RunCaptured, [](const std::string&) {});
+    const std::string log = RunBatch({file}, {}, {"-d"}, folder, RunCaptured, kAnalyzerTimeoutMs,
+                                     [](const std::string&) {});
     const std::string trace = "Can't start the program\r\n" + commandLine + "\r\n" +
                               SystemTextNaming(error, analyzer) + "\r\n\r\n";
-    EXPECT_EQ(LogText, Header(1) + trace + kEndOfFile);
-    EXPECT_EQ(LogText.find("%1"), std::string::npos);
+    EXPECT_EQ(log, Header(1) + trace + kEndOfFile);
+    EXPECT_EQ(log.find("%1"), std::string::npos);
 }
 
 TEST_F(AnalyzerJobs, HelpRunWithoutTheAnalyzerShowsWhy) {
@@ -576,13 +560,73 @@ TEST_F(AnalyzerJobs, HelpRunWithoutTheAnalyzerShowsWhy) {
     const DWORD error =
         ErrorOfFailedStart(missing.longForm + "NVX.EXE", commandLine, missing.longForm);
     ASSERT_NE(error, static_cast<DWORD>(ERROR_SUCCESS));
-    LogText = "old";
     std::vector<std::string> shown;
-    RunHelp(missing, RunCaptured, [&](const std::string& text) { shown.push_back(text); });
+    const std::string log = RunHelp(missing, RunCaptured, kAnalyzerTimeoutMs,
+                                    [&](const std::string& text) { shown.push_back(text); });
     const std::string trace =
         "Can't start the program\r\n" + commandLine + "\r\n" + SystemText(error) + "\r\n\r\n";
-    EXPECT_EQ(LogText, trace);
+    EXPECT_EQ(log, trace);
     EXPECT_EQ(shown, std::vector<std::string>{trace});
+}
+
+// ---- The command lines and the messages for run results ----
+
+TEST(AnalyzerCommandLines, HaveTheirFixedForms) {
+    EXPECT_EQ(BatchCommandLine("C:\\NVXGUI~1\\", "-d", "C:\\My Files\\a.avi"),
+              "C:\\NVXGUI~1\\NVX.EXE -d \"C:\\My Files\\a.avi\"");
+    EXPECT_EQ(BatchCommandLine("C:\\T\\", "", "a"), "C:\\T\\NVX.EXE  \"a\"");
+    EXPECT_EQ(BatchCommandLine("", "-cv", "a"), "NVX.EXE -cv \"a\"");
+    EXPECT_EQ(HelpCommandLine("C:\\T\\"), "C:\\T\\NVX.EXE -?");
+}
+
+// The program part is quoted only where a blank or a tab would split it; a path's trailing
+// backslashes are doubled only where they would take the closing quote.
+TEST(AnalyzerCommandLines, QuoteWhatTheArgumentRulesWouldSplitOrSwallow) {
+    const struct {
+        const char* folder;
+        const char* option;
+        const char* path;
+        const char* batch;
+        const char* help;
+    } cases[] = {
+        {"C:\\NVXGUI~1\\", "-d", "C:\\a.avi", "C:\\NVXGUI~1\\NVX.EXE -d \"C:\\a.avi\"",
+         "C:\\NVXGUI~1\\NVX.EXE -?"},
+        {"D:\\My Tools\\", "-d", "C:\\a b.avi", "\"D:\\My Tools\\NVX.EXE\" -d \"C:\\a b.avi\"",
+         "\"D:\\My Tools\\NVX.EXE\" -?"},
+        {"D:\\Tab\tTools\\", "-cv", "C:\\a.avi", "\"D:\\Tab\tTools\\NVX.EXE\" -cv \"C:\\a.avi\"",
+         "\"D:\\Tab\tTools\\NVX.EXE\" -?"},
+        {"\\\\server\\my share\\", "", "C:\\a.avi",
+         "\"\\\\server\\my share\\NVX.EXE\"  \"C:\\a.avi\"",
+         "\"\\\\server\\my share\\NVX.EXE\" -?"},
+        {"", "-d", "C:\\a.avi", "NVX.EXE -d \"C:\\a.avi\"", "NVX.EXE -?"},
+        {"", "-d", "C:\\", "NVX.EXE -d \"C:\\\\\"", "NVX.EXE -?"},
+        {"D:\\My Tools\\", "-d", "C:\\", "\"D:\\My Tools\\NVX.EXE\" -d \"C:\\\\\"",
+         "\"D:\\My Tools\\NVX.EXE\" -?"},
+        {"C:\\T\\", "-d", "C:\\Clips\\", "C:\\T\\NVX.EXE -d \"C:\\Clips\\\\\"",
+         "C:\\T\\NVX.EXE -?"},
+        {"C:\\T\\", "-d", "C:\\Clips\\\\", "C:\\T\\NVX.EXE -d \"C:\\Clips\\\\\\\\\"",
+         "C:\\T\\NVX.EXE -?"},
+        {"C:\\T\\", "-d", "\\\\server\\share\\a.avi",
+         "C:\\T\\NVX.EXE -d \"\\\\server\\share\\a.avi\"", "C:\\T\\NVX.EXE -?"},
+        {"C:\\T\\", "-d", "", "C:\\T\\NVX.EXE -d \"\"", "C:\\T\\NVX.EXE -?"},
+        {"C:\\T\\", "-f \"x y\"", "C:\\a", "C:\\T\\NVX.EXE -f \"x y\" \"C:\\a\"",
+         "C:\\T\\NVX.EXE -?"},  // an option goes in as it is
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(BatchCommandLine(c.folder, c.option, c.path), c.batch) << c.folder << c.path;
+        EXPECT_EQ(HelpCommandLine(c.folder), c.help) << c.folder;
+    }
+}
+
+TEST(RunResultMessage, NamesEachFailureCode) {
+    EXPECT_STREQ(RunResultMessage(-1), "Can't start the program");
+    EXPECT_STREQ(RunResultMessage(-2), "Can't read the console Output");
+    EXPECT_STREQ(RunResultMessage(-3), "Execution canceled (time out)");
+    EXPECT_STREQ(RunResultMessage(-4), "CreatePipe() failed");
+    EXPECT_STREQ(RunResultMessage(-5), "DuplicateHandle() failed");
+    for (int32_t other : {0, 1, 259, -6, INT32_MIN}) {
+        EXPECT_EQ(RunResultMessage(other), nullptr) << other;
+    }
 }
 
 // ---- The analyzer's arguments, seen by real analyzers ----

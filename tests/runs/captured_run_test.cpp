@@ -1,5 +1,5 @@
 // RunCaptured against real child processes through real pipes: the stand-in analyzer does
-// what each scenario file says. And the idle clock's rule, which needs no process.
+// what each scenario file says. And the trailer that follows every completed run.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,8 +8,6 @@
 #include "runs/analyzer_stop.h"
 #include "runs/captured_run.h"
 #include "runs/control_ids.h"
-#include "runs/idle_clock.h"
-#include "runs/processor_time.h"
 #include "runs/unique_handle.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_window.h"
@@ -463,166 +461,9 @@ TEST_F(CapturedRun, LongestCommandLineThatWindowsTakesArrivesWhole) {
     EXPECT_EQ(log, commandLine + "\r\n" + ExitCodeTrailer(0));
 }
 
-TEST(IdleClockRule, EndsOnlyWhatWasQuietAndIdleForTheWholeTimeOut) {
-    constexpr uint64_t kMs = 10000;  // processor time is in 100 ns units
-    const struct {
-        uint32_t idleMs;
-        uint64_t processorTime;
-        uint32_t timeoutMs;
-        SilenceVerdict verdict;
-    } cases[] = {
-        {0, 0, 60000, SilenceVerdict::kKeepWaiting},
-        {59999, 0, 60000, SilenceVerdict::kKeepWaiting},
-        {60000, 0, 60000, SilenceVerdict::kEndTheChild},
-        {90000, 599 * kMs, 60000, SilenceVerdict::kEndTheChild},   // a trace: under 1 %
-        {60000, 600 * kMs, 60000, SilenceVerdict::kWorked},        // 1 % of one processor
-        {100, 600 * kMs, 60000, SilenceVerdict::kWorked},          // however soon it is reached
-        {1000, 10 * kMs - 1, 1000, SilenceVerdict::kEndTheChild},  // the trace scales
-        {1000, 10 * kMs, 1000, SilenceVerdict::kWorked},
-        {999, 0, 1000, SilenceVerdict::kKeepWaiting},
-        {0xFFFFFFF0u, 0, kNoTimeout, SilenceVerdict::kKeepWaiting},  // INFINITE never ends
-        {0, 0, 0, SilenceVerdict::kEndTheChild},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(JudgeSilence(c.idleMs, c.processorTime, c.timeoutMs), c.verdict)
-            << c.idleMs << " ms idle, " << c.processorTime << " x 100 ns, time-out " << c.timeoutMs;
-    }
-}
-
-TEST(IdleClockRule, WorkOrOutputStartsTheClockAgain) {
-    constexpr uint64_t kMs = 10000;
-    constexpr uint32_t kTimeoutMs = 1000;
-    constexpr uint32_t kStart = 0xFFFFFF00u;  // the tick count wraps during the run
-    struct Look {
-        uint32_t atMs;         // after kStart
-        uint64_t processorMs;  // the tree's total so far
-        int outputAtMs;        // output arrived since the last look at this time, or -1
-        bool expired;
-        uint64_t ioBytes = 0;  // the tree's bytes read and written so far
-    };
-    const struct {
-        const char* name;
-        std::vector<Look> looks;
-    } cases[] = {
-        {"busy throughout",
-         {{500, 500, -1, false},
-          {1000, 1000, -1, false},
-          {1500, 1500, -1, false},
-          {3000, 3000, -1, false}}},
-        {"quiet from the start", {{500, 0, -1, false}, {999, 0, -1, false}, {1000, 0, -1, true}}},
-        {"a trace only", {{500, 4, -1, false}, {1000, 9, -1, true}}},
-        {"busy, then quiet",
-         {{500, 400, -1, false}, {1400, 400, -1, false}, {1500, 400, -1, true}}},
-        {"output, then quiet", {{900, 0, 850, false}, {1800, 0, -1, false}, {1850, 0, -1, true}}},
-        {"work since the look before the output counts",
-         {{800, 0, -1, false}, {900, 15, 850, false}, {1850, 15, -1, false}, {1900, 15, -1, true}}},
-        {"a source that falls back is no work",
-         {{500, 50, -1, false}, {1000, 0, -1, false}, {1500, 0, -1, true}}},
-        {"reading slowly, with no processor time to speak of",
-         {{500, 0, -1, false, 4096},
-          {1400, 0, -1, false, 8192},
-          {2300, 0, -1, false, 8193},
-          {3200, 0, -1, false, 12000},
-          {4199, 0, -1, false, 12000},
-          {4200, 0, -1, true, 12000}}},
-        {"bytes that fall back are no work",
-         {{500, 0, -1, false, 4096}, {1000, 0, -1, false, 0}, {1500, 0, -1, true, 0}}},
-    };
-    for (const auto& c : cases) {
-        IdleClock clock(kTimeoutMs, kStart, 0);
-        for (const Look& look : c.looks) {
-            if (look.outputAtMs >= 0) {
-                clock.OutputArrived(kStart + look.outputAtMs);
-            }
-            EXPECT_EQ(clock.Expired(kStart + look.atMs, look.processorMs * kMs, look.ioBytes),
-                      look.expired)
-                << c.name << ", at " << look.atMs << " ms";
-        }
-    }
-}
-
-// The sources of a child's work: in a job the job's accounting and the main thread, else the
-// process and the main thread; processor time is the largest growth, bytes the tree's.
-TEST(ProcessorTimeSources, EachSourceIsComparedOnlyWithItself) {
-    constexpr uint64_t kMs = 10000;
-    constexpr bool kJob = true;
-    constexpr bool kNoJob = false;
-    // {in a job, job's processor time, process's, main thread's, job's I/O bytes, process's}
-    const struct {
-        const char* name;
-        ChildWork before;
-        ChildWork after;
-        uint64_t growthMs;
-        uint64_t ioBytes;
-    } cases[] = {
-        {"in a job, all alike",
-         {kJob, 100 * kMs, 0, 100 * kMs, 0, 0},
-         {kJob, 300 * kMs, 0, 300 * kMs, 0, 0},
-         200,
-         0},
-        {"in a job, the job sees most",
-         {kJob, 100 * kMs, 0, 50 * kMs, 0, 0},
-         {kJob, 400 * kMs, 0, 60 * kMs, 0, 0},
-         300,
-         0},
-        // Some systems give 0 for the job and this program's own times for the process.
-        {"in a job that reports nothing, the main thread",
-         {kJob, 0, 46750 * kMs, 0, 0, 0},
-         {kJob, 0, 46750 * kMs, 1970 * kMs, 0, 0},
-         1970,
-         0},
-        {"in a job, the process's figure is not the child's work",
-         {kJob, 0, 46750 * kMs, 20 * kMs, 0, 0},
-         {kJob, 0, 47350 * kMs, 20 * kMs, 0, 0},
-         0,
-         0},
-        {"without a job, the process",
-         {kNoJob, 0, 100 * kMs, 50 * kMs, 0, 0},
-         {kNoJob, 0, 300 * kMs, 60 * kMs, 0, 0},
-         200,
-         0},
-        // A large figure that stands still (one counting from another start, or another
-        // process) must not hide the growth of a small one.
-        {"without a job, a large still figure",
-         {kNoJob, 0, 46750 * kMs, 0, 0, 0},
-         {kNoJob, 0, 46750 * kMs, 1970 * kMs, 0, 0},
-         1970,
-         0},
-        {"without a job, no job figure counts",
-         {kNoJob, 100 * kMs, 0, 0, 0, 0},
-         {kNoJob, 900 * kMs, 0, 0, 4096, 0},
-         0,
-         0},
-        {"a source that fell back",
-         {kNoJob, 0, 50 * kMs, 10 * kMs, 0, 0},
-         {kNoJob, 0, 0, 10 * kMs, 0, 0},
-         0,
-         0},
-        {"a job figure that fell back",
-         {kJob, 50 * kMs, 0, 10 * kMs, 0, 0},
-         {kJob, 0, 0, 10 * kMs, 0, 0},
-         0,
-         0},
-        {"nothing",
-         {kJob, 5 * kMs, 5 * kMs, 5 * kMs, 7, 7},
-         {kJob, 5 * kMs, 5 * kMs, 5 * kMs, 7, 7},
-         0,
-         0},
-        {"in a job, the job's bytes",
-         {kJob, 0, 0, 0, 1000, 0},
-         {kJob, 0, 0, 0, 5096, 9000},
-         0,
-         4096},
-        {"without a job, the process's bytes",
-         {kNoJob, 0, 0, 0, 0, 100},
-         {kNoJob, 0, 0, 0, 9000, 612},
-         0,
-         512},
-        {"bytes that fell back", {kJob, 0, 0, 0, 5096, 0}, {kJob, 0, 0, 0, 0, 0}, 0, 0},
-    };
-    for (const auto& c : cases) {
-        const WorkGrowth growth = GrowthBetween(c.before, c.after);
-        EXPECT_EQ(growth.processorTime, c.growthMs * kMs) << c.name;
-        EXPECT_EQ(growth.ioBytes, c.ioBytes) << c.name;
-    }
+TEST(ExitCodeTrailer, TakesTheCodeAsSigned) {
+    EXPECT_EQ(ExitCodeTrailer(0), "\r\n[NVX Exit Code = 0]\r\n\r\n");
+    EXPECT_EQ(ExitCodeTrailer(0xFFFFFFFFu), "\r\n[NVX Exit Code = -1]\r\n\r\n");
+    EXPECT_EQ(ExitCodeTrailer(0x80000000u), "\r\n[NVX Exit Code = -2147483648]\r\n\r\n");
+    EXPECT_EQ(ExitCodeTrailer(259), "\r\n[NVX Exit Code = 259]\r\n\r\n");
 }

@@ -1,5 +1,6 @@
-// The settings file on real files through a real options box: the path rule, the first-line
-// rule, loading, saving, saves that must change nothing, and the file beside the real program.
+// The settings file on real files: the path rule, the first-line rule, reading, writing,
+// writes that must change nothing, and the file beside the real program through a real
+// options box.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -180,14 +181,14 @@ TEST(FirstLineLength, EndsAtTheFirstCrOrCtrlZ) {
     }
 }
 
-TEST(LoadOptions, ShowsTheFirstLineOrTheDefaultWhenThereIsNoFile) {
+TEST(ReadSettingsFile, GivesTheFirstLineOrTheDefaultWhenThereIsNoFile) {
     // A power of two, so the line's end falls exactly on the boundary of any read chunk.
     const std::string mebibyte(1u << 20, 'x');
     const struct {
         const char* name;
         bool exists;
         std::string content;
-        std::string shown;
+        std::string options;
     } cases[] = {
         {"no file", false, "", "-d;-cv"},
         {"CR LF lines", true, "abc\r\ndef\r\n", "abc"},
@@ -202,7 +203,7 @@ TEST(LoadOptions, ShowsTheFirstLineOrTheDefaultWhenThereIsNoFile) {
         {"1 MiB, no line end", true, mebibyte, mebibyte},
         {"1 MiB and one byte", true, mebibyte + "y" + kCtrlZ + "z", mebibyte + "y"},
         {"bytes above 0x7F", true, "\xE9t\xE9;-\xFF\xA0\xC4\r\n", "\xE9t\xE9;-\xFF\xA0\xC4"},
-        {"zero byte", true, "ab\0cd\r\n"s, "ab"},  // the box's text ends at a zero byte
+        {"zero byte", true, "ab\0cd\r\n"s, "ab\0cd"s},  // the box shows "ab" (LoadOptions)
     };
     TempFolder folder;
     int index = 0;
@@ -211,23 +212,21 @@ TEST(LoadOptions, ShowsTheFirstLineOrTheDefaultWhenThereIsNoFile) {
         if (c.exists) {
             WriteBytes(path, c.content);
         }
-        TestWindow window;
-        SetOptionsBox(window, "before");
-        LoadOptionsFrom(window.Handle(), path);
-        const std::string shown = WindowText(OptionsBox(window));
-        EXPECT_EQ(shown.size(), c.shown.size()) << c.name;
-        EXPECT_TRUE(shown == c.shown) << c.name << ": shows \"" << shown.substr(0, 40) << "\"";
+        const std::string options = ReadSettingsFile(path);
+        EXPECT_EQ(options.size(), c.options.size()) << c.name;
+        EXPECT_TRUE(options == c.options)
+            << c.name << ": gives \"" << options.substr(0, 40) << "\"";
         EXPECT_EQ(FileExists(path), c.exists) << c.name << ": a load never creates the file";
         EXPECT_TRUE(ReadBytes(path) == c.content) << c.name << ": a load never writes";
     }
 }
 
-TEST(SaveOptions, WritesTheBoxTextAndCrLfAsTheWholeFile) {
+TEST(WriteSettingsFile, WritesTheStringAndCrLfAsTheWholeFile) {
     const struct {
         const char* name;
         bool exists;
         std::string oldContent;
-        std::string box;
+        std::string options;
         std::string saved;
     } cases[] = {
         {"new file", false, "", "-x;-y", "-x;-y\r\n"},
@@ -245,42 +244,35 @@ TEST(SaveOptions, WritesTheBoxTextAndCrLfAsTheWholeFile) {
         if (c.exists) {
             WriteBytes(path, c.oldContent);
         }
-        TestWindow window;
-        SetOptionsBox(window, c.box);
-        SaveOptionsTo(window.Handle(), path);
+        EXPECT_TRUE(WriteSettingsFile(path, c.options)) << c.name;
         EXPECT_EQ(ReadBytes(path), c.saved) << c.name;
         EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"front.ini"})
             << c.name << ": nothing but the settings file is left";
     }
 }
 
-TEST(SaveOptions, RepeatedSaveAndLoadKeepTheStringAsItIs) {
+TEST(WriteSettingsFile, RepeatedSaveAndLoadKeepTheStringAsItIs) {
     for (const std::string options : {"-d;-cv", "", "abc\ndef", ";;-x;"}) {
         TempFolder folder;
         const std::string path = folder.File("front.ini");
-        TestWindow window;
-        SetOptionsBox(window, options);
+        std::string loaded = options;
         for (int round = 1; round <= 3; ++round) {
-            SaveOptionsTo(window.Handle(), path);
-            SetOptionsBox(window, "changed");
-            LoadOptionsFrom(window.Handle(), path);
-            EXPECT_EQ(WindowText(OptionsBox(window)), options) << "round " << round;
+            EXPECT_TRUE(WriteSettingsFile(path, loaded)) << "round " << round;
+            loaded = ReadSettingsFile(path);
+            EXPECT_EQ(loaded, options) << "round " << round;
             EXPECT_EQ(ReadBytes(path), options + "\r\n") << "round " << round;
         }
     }
 }
 
-TEST(SaveOptions, LeavesAReadOnlyFileAsItWas) {
+TEST(WriteSettingsFile, LeavesAReadOnlyFileAsItWas) {
     TempFolder folder;
     const std::string path = folder.File("front.ini");
     WriteBytes(path, "-old;-cv\r\n");
     ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
-    TestWindow window;
-    LoadOptionsFrom(window.Handle(), path);
-    EXPECT_EQ(WindowText(OptionsBox(window)), "-old;-cv") << "a read-only file still loads";
+    EXPECT_EQ(ReadSettingsFile(path), "-old;-cv") << "a read-only file still loads";
 
-    SetOptionsBox(window, "-new");
-    SaveOptionsTo(window.Handle(), path);
+    EXPECT_FALSE(WriteSettingsFile(path, "-new"));
     EXPECT_EQ(ReadBytes(path), "-old;-cv\r\n");
     EXPECT_NE(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
     EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"front.ini"});
@@ -290,7 +282,7 @@ TEST(SaveOptions, LeavesAReadOnlyFileAsItWas) {
 // only the replace step touches the settings file itself. A file held open by another
 // process without sharing cannot be replaced, so here the replace fails after the temporary
 // file was written: the old bytes must survive and the temporary file must be gone.
-TEST(SaveOptions, FailedReplaceOfAFileHeldElsewhereLeavesTheOldBytesAndNoTemporaryFile) {
+TEST(WriteSettingsFile, FailedReplaceOfAFileHeldElsewhereLeavesTheOldBytesAndNoTemporaryFile) {
     TempFolder folder;
     const std::string path = folder.File("front.ini");
     WriteBytes(path, "-old;-cv\r\n");
@@ -298,27 +290,22 @@ TEST(SaveOptions, FailedReplaceOfAFileHeldElsewhereLeavesTheOldBytesAndNoTempora
         HeldByAnotherProcess holder(path);
         ASSERT_TRUE(holder.Ready());
         ASSERT_TRUE(IsHeldElsewhere(path));
-        TestWindow window;
-        LoadOptionsFrom(window.Handle(), path);
-        EXPECT_EQ(WindowText(OptionsBox(window)), "-d;-cv") << "a held file cannot be opened";
+        EXPECT_EQ(ReadSettingsFile(path), "-d;-cv") << "a held file cannot be opened";
 
-        SetOptionsBox(window, "-new");
-        SaveOptionsTo(window.Handle(), path);
+        EXPECT_FALSE(WriteSettingsFile(path, "-new"));
         EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"front.ini"});
     }
     EXPECT_EQ(ReadBytes(path), "-old;-cv\r\n");
 }
 
-TEST(SaveOptions, ChangesNothingWhereNoFileCanTakeTheSettingsPath) {
+TEST(WriteSettingsFile, ChangesNothingWhereNoFileCanTakeTheSettingsPath) {
     TempFolder folder;
-    TestWindow window;
-    SetOptionsBox(window, "-new");
 
     // A folder in the settings file's place: the temporary file is written, the replace fails.
     const std::string folderInTheWay = folder.File("front.ini");
     ASSERT_TRUE(CreateDirectoryA(folderInTheWay.c_str(), nullptr));
     WriteBytes(folderInTheWay + "\\inside.txt", "kept");
-    SaveOptionsTo(window.Handle(), folderInTheWay);
+    EXPECT_FALSE(WriteSettingsFile(folderInTheWay, "-new"));
     EXPECT_EQ(GetFileAttributesA(folderInTheWay.c_str()) & FILE_ATTRIBUTE_DIRECTORY,
               static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
     EXPECT_EQ(ReadBytes(folderInTheWay + "\\inside.txt"), "kept");
@@ -326,7 +313,7 @@ TEST(SaveOptions, ChangesNothingWhereNoFileCanTakeTheSettingsPath) {
 
     // A folder that does not exist: not even the temporary file can be made.
     const std::string missingFolder = folder.File("missing");
-    SaveOptionsTo(window.Handle(), missingFolder + "\\front.ini");
+    EXPECT_FALSE(WriteSettingsFile(missingFolder + "\\front.ini", "-new"));
     EXPECT_FALSE(FileExists(missingFolder));
     EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"front.ini"});
 }
@@ -344,7 +331,7 @@ std::string FolderOfLength(const TempFolder& base, size_t length) {
 // GetTempFileNameA takes folders of at most MAX_PATH - 14 characters (Wine's takes longer
 // ones and hands back a cut name): in a longer one the settings file is rewritten where it
 // is, as long as it can be opened for writing.
-TEST(SaveOptions, RewritesInPlaceWhereNoTemporaryFileCanBeMade) {
+TEST(WriteSettingsFile, RewritesInPlaceWhereNoTemporaryFileCanBeMade) {
     const struct {
         const char* name;
         bool exists;
@@ -370,9 +357,7 @@ TEST(SaveOptions, RewritesInPlaceWhereNoTemporaryFileCanBeMade) {
         if (c.readOnly) {
             ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
         }
-        TestWindow window;
-        SetOptionsBox(window, c.box);
-        SaveOptionsTo(window.Handle(), path);
+        EXPECT_EQ(WriteSettingsFile(path, c.box), !c.readOnly) << c.name;
         EXPECT_EQ(ReadBytes(path), c.saved) << c.name;
         EXPECT_EQ(Names(folder), std::vector<std::string>{"N.ini"}) << c.name;
         if (c.readOnly) {
@@ -381,7 +366,7 @@ TEST(SaveOptions, RewritesInPlaceWhereNoTemporaryFileCanBeMade) {
     }
 }
 
-TEST(SaveOptions, InPlaceLeavesAFileHeldElsewhereAsItWas) {
+TEST(WriteSettingsFile, InPlaceLeavesAFileHeldElsewhereAsItWas) {
     TempFolder base("nvx long");
     const std::string folder = FolderOfLength(base, MAX_PATH - 12);
     ASSERT_FALSE(folder.empty());
@@ -390,9 +375,7 @@ TEST(SaveOptions, InPlaceLeavesAFileHeldElsewhereAsItWas) {
     {
         HeldByAnotherProcess holder(path);
         ASSERT_TRUE(holder.Ready());
-        TestWindow window;
-        SetOptionsBox(window, "-new");
-        SaveOptionsTo(window.Handle(), path);
+        EXPECT_FALSE(WriteSettingsFile(path, "-new"));
     }
     EXPECT_EQ(ReadBytes(path), "-old;-cv\r\n");
     EXPECT_EQ(Names(folder), std::vector<std::string>{"N.ini"});
@@ -404,11 +387,8 @@ TEST(SettingsFile, NoPathIsNoFile) {
     TempFolder folder;
     const CurrentFolder current(folder.Path());
     ASSERT_TRUE(current.Entered());
-    TestWindow window;
-    SetOptionsBox(window, "before");
-    LoadOptionsFrom(window.Handle(), "");
-    EXPECT_EQ(WindowText(OptionsBox(window)), "-d;-cv");
-    SaveOptionsTo(window.Handle(), "");
+    EXPECT_EQ(ReadSettingsFile(""), "-d;-cv");
+    EXPECT_FALSE(WriteSettingsFile("", "-new"));
     EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{});
 }
 
@@ -417,14 +397,10 @@ TEST(SettingsFile, BareNameLivesInTheCurrentFolder) {
     TempFolder folder;
     const CurrentFolder current(folder.Path());
     ASSERT_TRUE(current.Entered());
-    TestWindow window;
-    SetOptionsBox(window, "-here");
-    SaveOptionsTo(window.Handle(), SettingsPathFor("C:\\Tools\\front"));
+    EXPECT_TRUE(WriteSettingsFile(SettingsPathFor("C:\\Tools\\front"), "-here"));
     EXPECT_EQ(ReadBytes(folder.File("ini")), "-here\r\n");
     EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"ini"});
-    SetOptionsBox(window, "changed");
-    LoadOptionsFrom(window.Handle(), "ini");
-    EXPECT_EQ(WindowText(OptionsBox(window)), "-here");
+    EXPECT_EQ(ReadSettingsFile("ini"), "-here");
 }
 
 // A settings file in a folder whose name the ANSI code page cannot hold, named as the system
@@ -436,16 +412,10 @@ TEST(SettingsFile, ANameOutsideTheCodePageIsSavedAndLoaded) {
     ASSERT_TRUE(CreateDirectoryW(program.c_str(), nullptr));
     ASSERT_FALSE(ToAnsiForm(program).exact) << "the code page holds the name; nothing to show";
     const std::wstring settings = SettingsPathFor(program + L"\\NvxShell.exe");
-    TestWindow window;
-    SetOptionsBox(window, "-saved;here");
-    SaveOptionsTo(window.Handle(), settings);
-    SetOptionsBox(window, "changed");
-    LoadOptionsFrom(window.Handle(), settings);
-    EXPECT_EQ(WindowText(OptionsBox(window)), "-saved;here");
-    SetOptionsBox(window, "-again");
-    SaveOptionsTo(window.Handle(), settings);
-    LoadOptionsFrom(window.Handle(), settings);
-    EXPECT_EQ(WindowText(OptionsBox(window)), "-again");
+    EXPECT_TRUE(WriteSettingsFile(settings, "-saved;here"));
+    EXPECT_EQ(ReadSettingsFile(settings), "-saved;here");
+    EXPECT_TRUE(WriteSettingsFile(settings, "-again"));
+    EXPECT_EQ(ReadSettingsFile(settings), "-again");
 
     // Nothing else in the folder: no temporary file left, nothing under a lossy name.
     WIN32_FIND_DATAW entry;
@@ -467,16 +437,15 @@ TEST(SettingsFile, ANameOutsideTheCodePageIsSavedAndLoaded) {
 TEST(SettingsFile, PutsTheCallersErrorModeBack) {
     TempFolder folder;
     const std::string path = folder.File("front.ini");
-    TestWindow window;
     const UINT callersMode = SEM_NOGPFAULTERRORBOX;
     const UINT before = SetErrorMode(callersMode);
-    LoadOptionsFrom(window.Handle(), path);  // no file
+    ReadSettingsFile(path);  // no file
     EXPECT_EQ(GetErrorMode(), callersMode);
-    SaveOptionsTo(window.Handle(), path);  // a new file
+    WriteSettingsFile(path, "-d;-cv");  // a new file
     EXPECT_EQ(GetErrorMode(), callersMode);
-    LoadOptionsFrom(window.Handle(), path);  // an existing file
+    ReadSettingsFile(path);  // an existing file
     EXPECT_EQ(GetErrorMode(), callersMode);
-    SaveOptionsTo(window.Handle(), folder.File("missing\\front.ini"));  // a failed save
+    WriteSettingsFile(folder.File("missing\\front.ini"), "-d;-cv");  // a failed save
     EXPECT_EQ(GetErrorMode(), callersMode);
     SetErrorMode(before);
 }
@@ -503,6 +472,11 @@ TEST(SettingsBesideTheProgram, LoadAndSaveUseTheProgramsIniFile) {
     LoadOptions(window.Handle());
     EXPECT_EQ(WindowText(OptionsBox(window)), "-x;-y");
     EXPECT_EQ(Names(ProgramPathPrefix('\\'), "*.tmp"), std::vector<std::string>{});
+
+    // The box's text ends at a zero byte of the file's first line.
+    WriteBytes(path, "ab\0cd\r\n"s);
+    LoadOptions(window.Handle());
+    EXPECT_EQ(WindowText(OptionsBox(window)), "ab");
 
     if (existed) {
         WriteBytes(path, original);
