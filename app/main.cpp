@@ -10,6 +10,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     if (HWND window = CreateMainWindow()) {
         RunMainWindow(window);
     }
-    StopWorkerAndReleaseState();
+    ReleaseSharedState();
     ExitProcess(0);
 }

@@ -74,8 +74,13 @@ void StopBatch(MainWindowState& state) {
         const HANDLE worker = state.WorkerHandle.Get();
         for (;;) {
             const DWORD wait = MsgWaitForMultipleObjects(1, &worker, FALSE, INFINITE, QS_ALLINPUT);
-            if (wait == WAIT_OBJECT_0 || wait == WAIT_FAILED) {
+            if (wait == WAIT_OBJECT_0) {
+                // The request was for this batch alone; a later one starts unstopped.
+                ClearAnalyzerStop();
                 break;
+            }
+            if (wait == WAIT_FAILED) {
+                break;  // the worker may still run: the request stays
             }
             MSG message;
             while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -88,7 +93,7 @@ void StopBatch(MainWindowState& state) {
     DiscardPostedBoxText();
 }
 
-void StopWorkerAndReleaseState() {
+void ReleaseSharedState() {
     LogText = std::string();
     FileList = {};
     FileListNameErrors = {};

@@ -19,10 +19,10 @@ LRESULT OnRunClicked(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void OnPollTimer(HWND window);
 
 // For the window's end (WM_NCDESTROY), before `state` goes: ends the analyzer run in
-// progress, lets the worker stop before its next run, and waits for it while dispatching the
-// messages it may send. Nothing else ever waits for the worker.
+// progress, lets the worker stop before its next run, waits for it while dispatching the
+// messages it may send, then withdraws the stop request. Nothing else waits for the worker.
 void StopBatch(MainWindowState& state);
 
 // For the program's end, after the window is gone and its end has stopped the batch:
 // releases the shared state that the batch used.
-void StopWorkerAndReleaseState();
+void ReleaseSharedState();

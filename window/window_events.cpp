@@ -68,7 +68,7 @@ bool IsCtrlAKeyPress(HWND window, const MSG& message) {
 // here, not after the loop. Nothing is saved, as with the caption's close: only Exit saves.
 void OnSessionEnding(HWND window) {
     EndMainWindow(window);  // which stops the batch
-    StopWorkerAndReleaseState();
+    ReleaseSharedState();
 }
 
 // However the window goes (its end, or a DestroyWindow from elsewhere), its batch stops

@@ -3,7 +3,6 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
-#include "runs/analyzer_stop.h"
 #include "runs/control_ids.h"
 #include "tests/support/test_window.h"
 #include "window/batch_control.h"
@@ -22,8 +21,7 @@ void MainWindowTest::TearDown() {
         SendMessageA(window_, WM_SYSCOMMAND, SC_CLOSE, 0);
     }
     Pump();
-    StopWorkerAndReleaseState();
-    ClearAnalyzerStop();
+    ReleaseSharedState();
 }
 
 std::string MainWindowTest::Text(int id) const {

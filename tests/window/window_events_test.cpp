@@ -115,7 +115,7 @@ TEST_P(WindowCloseRequest, DuringABatchEndsTheWindowTheAnalyzerAndTheWorker) {
     }
     EXPECT_FALSE(IsWindow(Window()));
     if (request.message != WM_ENDSESSION) {
-        StopWorkerAndReleaseState();  // as the program's end does, after the loop
+        ReleaseSharedState();  // as the program's end does, after the loop
     }
     EXPECT_FALSE(ProcessIsRunning(analyzer));
     EXPECT_TRUE(WorkerHasEnded());
@@ -151,7 +151,7 @@ TEST_F(WindowEvents, ExitDuringALongBatchEndsTheAnalyzerAndTheWorker) {
 
     Click(IDC_EXIT);
     EXPECT_FALSE(IsWindow(Window()));
-    StopWorkerAndReleaseState();
+    ReleaseSharedState();
     EXPECT_TRUE(WorkerHasEnded());
     EXPECT_FALSE(ProcessIsRunning(analyzer));
     EXPECT_TRUE(LogText.empty());
@@ -175,4 +175,14 @@ TEST_F(WindowEvents, DestroyedByOtherMeansDuringABatchLeavesNoWorkerAndFreesItsS
     EXPECT_FALSE(ProcessIsRunning(analyzer));
     EXPECT_EQ(ReadPidFile(PidFile(), 0), analyzer);
     EXPECT_EQ(CopyAcceleratorTableA(table, nullptr, 0), 0) << "the state outlived its window";
+
+    // The stop was for that window's batch: a new window's batch runs its analyzer.
+    ReleaseSharedState();
+    SetUp();
+    const std::string quick = WriteScenario(folder_, "quick.scenario", {"out done"});
+    Drop({Widen(quick)});
+    SetWindowTextA(Control(IDC_OPTIONS), "-d");
+    RunBatchToEnd();
+    EXPECT_NE(Text(IDC_OUTPUT).find("done"), std::string::npos) << Text(IDC_OUTPUT);
+    EXPECT_NE(Text(IDC_OUTPUT).find("[NVX Exit Code = 0]"), std::string::npos);
 }

@@ -28,7 +28,7 @@ class WindowSettings : public ::testing::Test {
         if (window_ && IsWindow(window_)) {
             DestroyWindow(window_);
         }
-        StopWorkerAndReleaseState();
+        ReleaseSharedState();
         DeleteFileA(path_.c_str());
         if (existed_) {
             WriteBytes(path_, saved_);
