@@ -3,7 +3,9 @@
 #  - every C and C++ source is laid out as .clang-format says (clang-format --dry-run --Werror;
 #    the tree follows clang-format 14, Debian bookworm's);
 #  - every shell script passes shellcheck at its default severity (style and up), with the
-#    files it sources followed (.shellcheckrc), so a name set in a sourced file is seen set.
+#    files it sources followed (.shellcheckrc), so a name set in a sourced file is seen set;
+#  - the program's includes run one way, app -> window -> runs: nothing in runs/ includes
+#    window/ or app/, nothing in window/ includes app/.
 # The files are those git knows: tracked, and new ones not ignored. The shell scripts are the
 # *.sh files and any other file whose first line starts it with sh or bash. Installs
 # clang-format and shellcheck when missing (scripts/setup.sh lint).
@@ -47,7 +49,19 @@ if ((${#shell[@]})) && ! shellcheck "${shell[@]}"; then
   echo "lint: FAIL: shellcheck found the above in the shell scripts" >&2
   status=1
 fi
+upward=$(for file in "${cpp[@]}"; do
+  case $file in
+    runs/*) grep -HnE '^ *# *include *"(window|app)/' "$file" || true ;;
+    window/*) grep -HnE '^ *# *include *"app/' "$file" || true ;;
+  esac
+done)
+if [ -n "$upward" ]; then
+  printf '%s\n' "$upward" >&2
+  echo "lint: FAIL: the includes above run against app -> window -> runs" >&2
+  status=1
+fi
 [ "$status" -ne 0 ] ||
   echo "lint: clang-format $format_version: ${#cpp[@]} C/C++ files laid out as .clang-format says;" \
-    "shellcheck $(shellcheck --version | sed -n 's/^version: //p'): ${#shell[@]} shell scripts clean"
+    "shellcheck $(shellcheck --version | sed -n 's/^version: //p'): ${#shell[@]} shell scripts clean;" \
+    "includes run app -> window -> runs"
 exit $status

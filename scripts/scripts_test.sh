@@ -6,8 +6,9 @@
 #  - the benchmarks with a part, a case or a number that does not exist say so, with their
 #    usage line, fail and build nothing; their --help shows the usage line;
 #  - cmake on Linux without the toolchain file stops with the project's own hint;
-#  - lint.sh in a copy of the tree with a C++ line laid out by hand and a new shell script
-#    (no .sh, found by its first line) with a shellcheck finding names both and fails.
+#  - lint.sh in a copy of the tree with a C++ line laid out by hand, an include against the
+#    layout and a new shell script (no .sh, found by its first line) with a shellcheck finding
+#    names all three and fails.
 #   scripts/scripts_test.sh        (run by .ci/run, after scripts/test.sh has built)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -81,7 +82,7 @@ run cmake -S "$root" -B "$work/cmake build"
 grep -q 'This is a Windows program' "$work/err" ||
   fail "cmake without the toolchain file said: $(tail -n 5 "$work/err")"
 
-echo "== lint.sh with a layout slip and a shell script's fault"
+echo "== lint.sh with a layout slip, an include against the layout and a shell script's fault"
 # The work tree without its build folders in a repository of its own: a C++ file changed,
 # the new script not yet added.
 lint_tree="$work/lint tree"
@@ -92,6 +93,7 @@ git -C "$lint_tree" init -q
 git -C "$lint_tree" add -A
 slip=$(git -C "$lint_tree" ls-files '*.cpp' | head -n 1)
 printf 'int  laid_out_by_hand ( ) {return 0;}\n' >>"$lint_tree/$slip"
+printf '#include "window/main_window.h"\n' >>"$lint_tree/runs/option_list.h"
 mkdir -p "$lint_tree/tools"
 cat >"$lint_tree/tools/new-tool" <<'SCRIPT'
 #!/bin/sh
@@ -108,6 +110,10 @@ grep -q '^lint: FAIL: shellcheck found' "$work/err" ||
   fail "lint.sh did not fail on the shell fault: $(cat "$work/err")"
 grep -q '^In tools/new-tool line 2:' "$work/out" ||
   fail "lint.sh did not name tools/new-tool: $(cat "$work/out")"
+grep -q '^runs/option_list.h:[0-9]*:#include "window/main_window.h"' "$work/err" ||
+  fail "lint.sh did not name the include against the layout: $(cat "$work/err")"
+grep -q '^lint: FAIL: the includes above run against' "$work/err" ||
+  fail "lint.sh did not fail on the include: $(cat "$work/err")"
 grep -q 'SC2086' "$work/out" || fail "lint.sh did not find the unquoted \$1: $(cat "$work/out")"
 
 echo "all script checks passed"

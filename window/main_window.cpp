@@ -1,7 +1,5 @@
 #include "window/main_window.h"
 
-#include "app/version.h"
-
 #include "runs/control_ids.h"
 #include "runs/output_box.h"
 #include "runs/settings_file.h"
@@ -9,6 +7,7 @@
 #include "window/main_window_state.h"
 #include "window/output_box_control.h"
 #include "window/select_all_accelerator.h"
+#include "window/version.h"
 #include "window/window_events.h"
 #include "window/window_icon.h"
 

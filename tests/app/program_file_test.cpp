@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "app/version.h"
 #include "runs/program_path.h"
 #include "runs/unique_handle.h"
 #include "tests/support/icon_images.h"
 #include "tests/support/test_files.h"
 #include "window/main_window.h"
 #include "window/program_icon_id.h"
+#include "window/version.h"
 
 namespace {
 
