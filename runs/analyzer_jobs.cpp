@@ -174,7 +174,7 @@ std::string RunBatch(const std::vector<std::string>& files,
              path);
         for (const std::string& option : options) {
             if (AnalyzerStopRequested()) {
-                return log;  // the program is ending; it reads none of what we built
+                return log;  // the window is ending; nothing reads what we built
             }
             const std::string commandLine = BatchCommandLine(folder.shortForm, option, path);
             const size_t logBefore = log.size();
