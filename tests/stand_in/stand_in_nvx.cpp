@@ -12,9 +12,9 @@
 //   busy MS | poll MS      keep one processor busy | wake every 10 ms, for MS ms, writing nothing
 //   busythread MS          keep one processor busy on a second thread for MS ms while the
 //                          main thread waits for it
-//   keypoll MS [ASKS]      ask the hidden console for a key every 10 ms, for MS ms: a wait
-//                          on CONIN$ and ASKS (1) PeekConsoleInput, ReadConsoleInput if any
-//   kbhit MS [ASKS]        the same with ASKS (1) _kbhit and a sleep
+//   keypoll MS | kbhit MS  ask the hidden console for a key every 10 ms, for MS ms: a wait
+//                          on CONIN$ and PeekConsoleInput (ReadConsoleInput if any came) |
+//                          _kbhit and a sleep
 //   writefile EVERY MS PATH  append a line to the file PATH every EVERY ms, for MS ms
 //   readfile MS PATH       read the file PATH from start to end over and over, for MS ms
 //   close                  close stdout and stderr, then go on
@@ -119,24 +119,20 @@ void BusyOnASecondThread(DWORD ms) {
 }
 
 // Asks the console for a key that never comes, as a tool does that waits for "press any key"
-// in a console nobody sees: its own console input, since its standard input is none. Every
-// 10 ms it asks `asks` times, as a console library does that looks at the events, the mode
-// and the buffer before it decides that nothing came.
-void KeyPoll(DWORD ms, unsigned long asks) {
+// in a console nobody sees: its own console input, since its standard input is none.
+void KeyPoll(DWORD ms) {
     HANDLE input =
         CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                     nullptr, OPEN_EXISTING, 0, nullptr);
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < ms) {
         if (input == INVALID_HANDLE_VALUE || WaitForSingleObject(input, 10) == WAIT_FAILED) {
-            Sleep(10);  // no console to wait on: the asks still follow
+            Sleep(10);  // no console to wait on: the question still follows
         }
-        for (unsigned long i = 0; i < asks; ++i) {
-            INPUT_RECORD records[16] = {};
-            DWORD count = 0;
-            if (PeekConsoleInputA(input, records, 16, &count) && count > 0) {
-                ReadConsoleInputA(input, records, count, &count);
-            }
+        INPUT_RECORD records[16] = {};
+        DWORD count = 0;
+        if (PeekConsoleInputA(input, records, 16, &count) && count > 0) {
+            ReadConsoleInputA(input, records, count, &count);
         }
     }
     if (input != INVALID_HANDLE_VALUE) {
@@ -144,14 +140,12 @@ void KeyPoll(DWORD ms, unsigned long asks) {
     }
 }
 
-// The C runtime's way of asking for a key without waiting for one, `asks` times every 10 ms.
-void KbhitPoll(DWORD ms, unsigned long asks) {
+// The C runtime's way of asking for a key without waiting for one.
+void KbhitPoll(DWORD ms) {
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < ms) {
-        for (unsigned long i = 0; i < asks; ++i) {
-            if (_kbhit()) {
-                _getch();
-            }
+        if (_kbhit()) {
+            _getch();
         }
         Sleep(10);
     }
@@ -277,11 +271,10 @@ int RunScenario(std::ifstream& file) {
             Spawn(rest, true);
         } else if (verb == "busythread") {
             BusyOnASecondThread(std::strtoul(rest.c_str(), nullptr, 0));
-        } else if (verb == "keypoll" || verb == "kbhit") {
-            char* end = nullptr;
-            const DWORD ms = std::strtoul(rest.c_str(), &end, 0);
-            const unsigned long asks = std::strtoul(end, nullptr, 0);
-            (verb == "keypoll" ? KeyPoll : KbhitPoll)(ms, asks ? asks : 1);
+        } else if (verb == "keypoll") {
+            KeyPoll(std::strtoul(rest.c_str(), nullptr, 0));
+        } else if (verb == "kbhit") {
+            KbhitPoll(std::strtoul(rest.c_str(), nullptr, 0));
         } else if (verb == "writefile") {
             char* end = nullptr;
             const DWORD everyMs = std::strtoul(rest.c_str(), &end, 0);
