@@ -166,7 +166,9 @@ void TreeThreads::FindThreads(const std::vector<DWORD>& processes) {
                 UniqueHandle thread(
                     OpenThread(THREAD_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, id));
                 ProcessorTimes times;
-                if (thread.IsValid() && ReadThreadTimes(thread.Get(), times)) {
+                // One that has ended may be one just let go, whose work is counted already.
+                if (thread.IsValid() && WaitForSingleObject(thread.Get(), 0) != WAIT_OBJECT_0 &&
+                    ReadThreadTimes(thread.Get(), times)) {
                     tally_.Read(id, times);
                     kept_.push_back({id, std::move(thread)});
                 }
