@@ -59,7 +59,7 @@ bool PrintProcessorTimeSources(const std::string& analyzerPath, const std::strin
     const double start = SecondsNow();
     ResumeThread(thread.Get());
     TreeThreads treeThreads;
-    treeThreads.Begin(jobOrNone, info.dwProcessId, thread.Get(), GetTickCount());
+    treeThreads.Begin(info.dwProcessId, thread.Get(), GetTickCount());
     // The figures from the first look on, so that the child's start counts in none of them.
     double firstMs = 0;
     ProcessorTimes job0, process0, thread0, own0, tree0;
@@ -75,11 +75,11 @@ bool PrintProcessorTimeSources(const std::string& analyzerPath, const std::strin
         const ProcessorTimes threadTimes = ThreadProcessorTimes(thread.Get());
         const ProcessorTimes ownTimes = ProcessProcessorTimes(GetCurrentProcess());
         const double lookStart = SecondsNow();
-        const ProcessorTimes treeTimes = treeThreads.Read(
-            jobOrNone, info.dwProcessId, GetTickCount(), TreeThreads::Look::kThorough);
+        const ProcessorTimes treeTimes =
+            treeThreads.Read(jobOrNone, GetTickCount(), TreeThreads::Look::kThorough);
         const double thoroughMs = (SecondsNow() - lookStart) * 1000;
         const double quickStart = SecondsNow();
-        treeThreads.Read(jobOrNone, info.dwProcessId, GetTickCount(), TreeThreads::Look::kQuick);
+        treeThreads.Read(jobOrNone, GetTickCount(), TreeThreads::Look::kQuick);
         const double quickMs = (SecondsNow() - quickStart) * 1000;
         JOBOBJECT_BASIC_AND_IO_ACCOUNTING_INFORMATION accounting = {};
         const bool jobBytes =

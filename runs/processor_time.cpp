@@ -83,9 +83,8 @@ ChildWork LookAtChild(HANDLE job, HANDLE process, HANDLE mainThread, TreeThreads
         }
     }
     work.mainThreadProcessor = ThreadProcessorTimes(mainThread).user;
-    work.treeThreadsProcessor = jobSaysSomething
-                                    ? threads.Total().user
-                                    : threads.Read(job, GetProcessId(process), now, look).user;
+    work.treeThreadsProcessor =
+        jobSaysSomething ? threads.Total().user : threads.Read(job, now, look).user;
     return work;
 }
 
@@ -103,7 +102,7 @@ WorkGrowth GrowthBetween(const ChildWork& before, const ChildWork& after) {
 
 TreeWork::TreeWork(HANDLE job, HANDLE process, HANDLE mainThread, uint32_t now)
     : job_(job), process_(process), mainThread_(mainThread) {
-    threads_.Begin(job, GetProcessId(process), mainThread, now);
+    threads_.Begin(GetProcessId(process), mainThread, now);
     last_ = LookAtChild(job, process, mainThread, threads_, now, TreeThreads::Look::kQuick);
 }
 

@@ -62,29 +62,22 @@ bool ThreadTally::Knows(DWORD threadId) const {
                        [threadId](const Thread& thread) { return thread.id == threadId; });
 }
 
-void TreeThreads::Begin(HANDLE job, DWORD processId, HANDLE mainThread, uint32_t now) {
-    const HANDLE self = GetCurrentProcess();
-    UniqueHandle thread;
+void TreeThreads::Begin(DWORD processId, HANDLE mainThread, uint32_t now) {
+    processId_ = processId;
+    // Only its figures: a run that ends within a second opens no handle of its own.
     ProcessorTimes times;
-    if (DuplicateHandle(self, mainThread, self, thread.Put(),
-                        THREAD_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, 0) &&
-        ReadThreadTimes(thread.Get(), times)) {
-        const DWORD id = GetThreadId(thread.Get());
-        tally_.Read(id, times);
-        kept_.push_back({id, std::move(thread)});
+    if (ReadThreadTimes(mainThread, times)) {
+        tally_.Read(GetThreadId(mainThread), times);
     }
     tally_.StartCounting();
-    processes_ = ProcessesNow(job, processId);
     foundAt_ = now;
 }
 
-ProcessorTimes TreeThreads::Read(HANDLE job, DWORD processId, uint32_t now, Look look) {
-    const std::vector<DWORD> processes = ProcessesNow(job, processId);
+ProcessorTimes TreeThreads::Read(HANDLE job, uint32_t now, Look look) {
     // The threads known so far first, also those that ended since: their last figures.
     ReadKept();
-    if (look == Look::kThorough || processes != processes_ || now - foundAt_ >= kFindEveryMs) {
-        FindThreads(processes);
-        processes_ = processes;
+    if (look == Look::kThorough || now - foundAt_ >= kFindEveryMs) {
+        FindThreads(ProcessesNow(job, processId_));
         foundAt_ = now;
     }
     return tally_.Total();
@@ -92,13 +85,11 @@ ProcessorTimes TreeThreads::Read(HANDLE job, DWORD processId, uint32_t now, Look
 
 // The job's processes, sorted; the process alone without a job, or where the list cannot be
 // read.
-std::vector<DWORD> TreeThreads::ProcessesNow(HANDLE job, DWORD processId) const {
+std::vector<DWORD> TreeThreads::ProcessesNow(HANDLE job, DWORD processId) {
     std::vector<DWORD> processes;
     if (job != nullptr) {
         constexpr size_t kIdsAt = offsetof(JOBOBJECT_BASIC_PROCESS_ID_LIST, ProcessIdList);
-        // Room for the processes seen last time and a few more; more is asked when they
-        // do not fit.
-        size_t room = processes_.size() + 8;
+        size_t room = 16;  // more is asked when they do not fit
         for (int attempt = 0; attempt < 4; ++attempt) {
             std::vector<unsigned char> buffer(kIdsAt + room * sizeof(ULONG_PTR));
             if (QueryInformationJobObject(job, JobObjectBasicProcessIdList, buffer.data(),

@@ -40,20 +40,20 @@ class ThreadTally {
 };
 
 // Reads the threads of the processes in a job, or of one process. A thorough look finds them
-// all anew (a snapshot of the system's threads, which costs milliseconds); a quick one reads
-// only the threads found so far, through handles kept open, unless the job's process list has
-// changed or the last thorough look is a second old. A run that ends within a second takes
-// no snapshot at all.
+// all anew (the job's process list and a snapshot of the system's threads, which costs
+// milliseconds); a quick one reads only the threads found so far, through handles kept open,
+// unless the last thorough look is a second old. A run that ends within a second takes no
+// snapshot at all.
 class TreeThreads {
   public:
     enum class Look { kQuick, kThorough };
 
-    // Where the tree stands at `now`, as a child does that has just begun: its main thread
-    // is all of it, so every thread found later is new. `job` may be null: then the process
-    // `processId` alone is the tree.
-    void Begin(HANDLE job, DWORD processId, HANDLE mainThread, uint32_t now);
-    // What the tree's threads used since the beginning.
-    ProcessorTimes Read(HANDLE job, DWORD processId, uint32_t now, Look look);
+    // Where the tree of the process `processId` stands at `now`, as a child does that has
+    // just begun: its main thread is all of it, so every thread found later is new.
+    void Begin(DWORD processId, HANDLE mainThread, uint32_t now);
+    // What the tree's threads used since the beginning. `job` may be null: then the process
+    // alone is the tree.
+    ProcessorTimes Read(HANDLE job, uint32_t now, Look look);
     // The same as the last read gave.
     const ProcessorTimes& Total() const { return tally_.Total(); }
 
@@ -62,12 +62,12 @@ class TreeThreads {
         DWORD id;
         UniqueHandle handle;
     };
-    std::vector<DWORD> ProcessesNow(HANDLE job, DWORD processId) const;
+    static std::vector<DWORD> ProcessesNow(HANDLE job, DWORD processId);
     void ReadKept();
     void FindThreads(const std::vector<DWORD>& processes);
 
     ThreadTally tally_;
     std::vector<Kept> kept_;
-    std::vector<DWORD> processes_;
+    DWORD processId_ = 0;
     uint32_t foundAt_ = 0;
 };

@@ -92,18 +92,17 @@ TEST(TreeThreads, CountsEveryThreadThatWorkedEvenOnceItHasEnded) {
                                 self.Put(), 0, FALSE, DUPLICATE_SAME_ACCESS));
     const DWORD process = GetCurrentProcessId();
     TreeThreads tree;
-    tree.Begin(nullptr, process, self.Get(), GetTickCount());
-    const uint64_t atStart =
-        tree.Read(nullptr, process, GetTickCount(), TreeThreads::Look::kQuick).user;
+    tree.Begin(process, self.Get(), GetTickCount());
+    const uint64_t atStart = tree.Read(nullptr, GetTickCount(), TreeThreads::Look::kQuick).user;
 
     // A thread found while it works, that ends before the next look.
     UniqueHandle first = StartComputing(600);
     ASSERT_TRUE(first.IsValid());
     Sleep(100);
-    tree.Read(nullptr, process, GetTickCount(), TreeThreads::Look::kThorough);
+    tree.Read(nullptr, GetTickCount(), TreeThreads::Look::kThorough);
     ASSERT_EQ(WaitForSingleObject(first.Get(), 30000), WAIT_OBJECT_0);
     const uint64_t afterFirst =
-        tree.Read(nullptr, process, GetTickCount(), TreeThreads::Look::kThorough).user;
+        tree.Read(nullptr, GetTickCount(), TreeThreads::Look::kThorough).user;
     EXPECT_GE(afterFirst - atStart, UserTimeOf(first.Get()));
 
     // A thread that begins and ends between two looks is not seen at all: it is no longer
@@ -112,7 +111,7 @@ TEST(TreeThreads, CountsEveryThreadThatWorkedEvenOnceItHasEnded) {
     ASSERT_TRUE(second.IsValid());
     ASSERT_EQ(WaitForSingleObject(second.Get(), 30000), WAIT_OBJECT_0);
     const uint64_t afterSecond =
-        tree.Read(nullptr, process, GetTickCount(), TreeThreads::Look::kThorough).user;
+        tree.Read(nullptr, GetTickCount(), TreeThreads::Look::kThorough).user;
     EXPECT_GE(afterSecond, afterFirst);
 
     // A thread that works across looks is counted as it goes, each quick look reading it
@@ -120,15 +119,13 @@ TEST(TreeThreads, CountsEveryThreadThatWorkedEvenOnceItHasEnded) {
     UniqueHandle third = StartComputing(800);
     ASSERT_TRUE(third.IsValid());
     Sleep(50);
-    uint64_t last = tree.Read(nullptr, process, GetTickCount(), TreeThreads::Look::kThorough).user;
+    uint64_t last = tree.Read(nullptr, GetTickCount(), TreeThreads::Look::kThorough).user;
     while (WaitForSingleObject(third.Get(), 100) == WAIT_TIMEOUT) {
-        const uint64_t now =
-            tree.Read(nullptr, process, GetTickCount(), TreeThreads::Look::kQuick).user;
+        const uint64_t now = tree.Read(nullptr, GetTickCount(), TreeThreads::Look::kQuick).user;
         EXPECT_GE(now, last);
         last = now;
     }
-    const uint64_t afterThird =
-        tree.Read(nullptr, process, GetTickCount(), TreeThreads::Look::kQuick).user;
+    const uint64_t afterThird = tree.Read(nullptr, GetTickCount(), TreeThreads::Look::kQuick).user;
     EXPECT_GE(afterThird - afterSecond, UserTimeOf(third.Get()));
     EXPECT_EQ(tree.Total().user, afterThird);
 }
