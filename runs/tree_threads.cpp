@@ -88,6 +88,8 @@ ProcessorTimes TreeThreads::Read(HANDLE job, uint32_t now, Look look) {
 std::vector<DWORD> TreeThreads::ProcessesNow(HANDLE job, DWORD processId) {
     std::vector<DWORD> processes;
     if (job != nullptr) {
+        // The ids run on past the one that the structure declares: they are copied out of
+        // the buffer, never indexed through the structure.
         constexpr size_t kIdsAt = offsetof(JOBOBJECT_BASIC_PROCESS_ID_LIST, ProcessIdList);
         size_t room = 16;  // more is asked when they do not fit
         for (int attempt = 0; attempt < 4; ++attempt) {

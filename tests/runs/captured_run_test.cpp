@@ -499,8 +499,8 @@ class SilentChild : public CapturedRun {
     }
 
     // Ended for silence: its output kept, the trailer showing it as running, no earlier than
-    // a time-out after its last output, long before it would have ended of itself (30 s),
-    // and nothing of its tree left running.
+    // a time-out after its output began and well before the 30 s after which a poll here ends
+    // of itself, and nothing of its tree left running.
     void ExpectEnded(const Case& c, const char* output) {
         std::string log;
         int32_t result = 0;
