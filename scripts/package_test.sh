@@ -221,6 +221,8 @@ for arch in win64 win32; do
     wine "$build/bin/program_file_tests.exe" --gtest_filter='DemoAnalyzerFile.*' \
     >"$work/program_file_tests.out" 2>&1 ||
     fail "$name-demo.zip's NVX.EXE, read back:"$'\n'"$(tail -n 30 "$work/program_file_tests.out")"
+  grep -q '^\[  PASSED  \] [1-9]' "$work/program_file_tests.out" ||
+    fail "$name-demo.zip's NVX.EXE: no test read it back"
   start_unpacked "$name-demo.zip"
   demo_samples=("$unpacked/samples"/*)
   drop_on_window "${demo_samples[@]}" || fail "$name-demo.zip: the drop did not finish"
