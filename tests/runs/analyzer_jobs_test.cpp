@@ -353,6 +353,16 @@ TEST(BatchLayout, HeaderRunsSeparatorsFailuresAndLineEnds) {
           cantStart + nvx + " -d \"" + longPath + "\"\r\n",
           cantStart + nvx + " -cv \"" + longPath + "\"\r\n"},
          {ERROR_SUCCESS, ERROR_NO_UNICODE_TRANSLATION, ERROR_FILENAME_EXCED_RANGE}},
+        // A Unix name shown through Wine, without a short form that could stand for it.
+        {"a name with a double quote makes no run, and says that it is no valid name",
+         {"Z:\\say \"hi\".avi"},
+         {"-d"},
+         {},
+         Header(1) + cantStart + nvx + " -d \"Z:\\say \"hi\".avi\"\r\n" +
+             SystemText(ERROR_INVALID_NAME) + "\r\n\r\n" + kEndOfFile,
+         {"Processing file #1 of 1:\r\nZ:\\say \"hi\".avi",
+          cantStart + nvx + " -d \"Z:\\say \"hi\".avi\"\r\n"},
+         {ERROR_INVALID_NAME}},
         {"codes without a message show nothing and add nothing",
          {"C:\\a.avi"},
          {"-d", "-cv"},
