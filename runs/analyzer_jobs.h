@@ -34,8 +34,9 @@ ProgramFolder FindProgramFolder();
 
 // programPart " " option " " quotedPath, where programPart is shortFolder "NVX.EXE", in
 // double quotes when the folder holds a blank or a tab (a volume without 8.3 names gives the
-// long form), and quotedPath is the path in double quotes, with a trailing backslash doubled
-// so that the C runtime's rules do not take it with the closing quote ("C:\\").
+// long form), and quotedPath is the path in double quotes, with its trailing backslash
+// characters in the ANSI code page doubled so that the C runtime's rules do not take them
+// with the closing quote ("C:\\"; runs/quoted_path.h).
 std::string BatchCommandLine(const std::string& shortFolder, const std::string& option,
                              const std::string& path);
 // programPart " -?"
