@@ -219,8 +219,10 @@ DWORD WINAPI BatchWorker(void* param) {
     return 0;
 }
 
-LRESULT HelpRun(HWND window, UINT, WPARAM, LPARAM) {
-    LogText = RunHelp(FindProgramFolder(), RunCaptured, kAnalyzerTimeoutMs,
-                      [window](const std::string& text) { ShowInOutputBox(window, text); });
+DWORD WINAPI HelpWorker(void*) {
+    HelpLogText = std::string();
+    // The window shows the result once its poll has seen this thread end.
+    HelpLogText =
+        RunHelp(FindProgramFolder(), RunCaptured, kAnalyzerTimeoutMs, [](const std::string&) {});
     return 0;
 }

@@ -27,8 +27,11 @@ struct MainWindowState {
     // The batch's worker thread, from Run until the poll has seen it end. A running worker is
     // stopped and waited for before the state goes (StopBatch).
     UniqueHandle WorkerHandle;
-    // From Run until the poll has seen the worker end.
+    // From Run or "?" until the poll has seen the worker end.
     bool pollTimerSet = false;
+    // The worker runs the help, not a batch; Run was enabled when "?" started it.
+    bool helpRunning = false;
+    bool runEnabledBeforeHelp = false;
 };
 
 // For CreateMainWindow: gives `window` a new, empty state and returns it; null when there

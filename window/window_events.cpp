@@ -4,16 +4,17 @@
 
 #include <memory>
 
-#include "runs/analyzer_jobs.h"
 #include "runs/control_ids.h"
 #include "runs/posted_box_text.h"
 #include "runs/settings_file.h"
 #include "window/batch_control.h"
 #include "window/dropped_files.h"
 #include "window/geometry.h"
+#include "window/help_control.h"
 #include "window/keyboard_focus.h"
 #include "window/main_window_state.h"
 #include "window/output_copy_key.h"
+#include "window/pasted_files.h"
 #include "window/select_all_accelerator.h"
 #include "window/size_grip.h"
 
@@ -37,15 +38,6 @@ void OnSizing(HWND window, WPARAM edge, RECT* proposed) {
 
 void SelectAllOutput(HWND window) {
     SendMessageA(GetDlgItem(window, IDC_OUTPUT), EM_SETSEL, 0, -1);
-}
-
-LRESULT OnHelpClicked(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    // The help run would replace the Log text that the worker is building.
-    if (BatchIsRunning(window)) {
-        MessageBeep(MB_OK);
-        return 0;
-    }
-    return HelpRun(window, message, wParam, lParam);
 }
 
 void OnPaint(HWND window) {
@@ -212,6 +204,9 @@ void HandleMainWindowMessage(HWND window, MSG& message) {
         if (CopyOutputBoxOnCtrlC(window, message)) {
             return;
         }
+        if (PasteFilesOnKey(window, message)) {
+            return;
+        }
         if (IsDialogMessageA(window, &message)) {
             return;
         }
@@ -220,8 +215,10 @@ void HandleMainWindowMessage(HWND window, MSG& message) {
     DispatchMessageA(&message);
 }
 
-void RunMainWindow(HWND window) {
+void RunMainWindow(HWND window, const std::vector<GivenFile>& files) {
     PrepareMainWindow(window);
+    // Taken before the first paint, which then shows their listing.
+    TakeFiles(window, files);
     while (IsWindow(window)) {
         MSG message;
         if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {

@@ -231,14 +231,24 @@ TEST_F(AnalyzerJobs, BatchOnAWorkerThreadNeverWaitsForTheWindow) {
     EXPECT_EQ(OutputBox(), "Execution canceled (time out)\r\n" + commandLine + "\r\n");
 }
 
-TEST_F(AnalyzerJobs, HelpRunShowsTheUsageUnnormalised) {
+// The help's worker leaves the Log text, the File list and the box as they are: the window
+// takes its text once it has ended.
+TEST_F(AnalyzerJobs, HelpWorkerGivesTheUsageUnnormalised) {
     LogText = "old";
     FileList = {"kept"};
-    EXPECT_EQ(HelpRun(Window(), WM_COMMAND, 104, 0), 0);
-    const std::string expected = "Stand-in NVX usage:\rNVX.EXE <option> \"<file>\"\r\n" + kTrailer0;
-    EXPECT_EQ(LogText, expected);
-    EXPECT_EQ(OutputBox(), expected);
+    HelpLogText = "older";
+    SetWindowTextA(GetDlgItem(Window(), IDC_OUTPUT), "shown");
+    UniqueHandle worker(CreateThread(nullptr, 0, HelpWorker, Window(), 0, nullptr));
+    ASSERT_TRUE(worker.IsValid());
+    ASSERT_TRUE(PumpMessagesUntilSignalled(worker.Get(), 30000));
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeThread(worker.Get(), &code);
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(HelpLogText, "Stand-in NVX usage:\rNVX.EXE <option> \"<file>\"\r\n" + kTrailer0);
+    EXPECT_EQ(LogText, "old");
+    EXPECT_EQ(OutputBox(), "shown");
     EXPECT_EQ(FileList, std::vector<std::string>{"kept"});
+    HelpLogText.clear();
 }
 
 // ---- The batch's layout against fake runs ----

@@ -48,6 +48,7 @@ class WindowEvents : public MainWindowTest {
 
 TEST_F(WindowEvents, HelpShowsTheAnalyzersUsage) {
     Click(IDC_HELP);
+    ASSERT_TRUE(PumpUntil([&] { return !BatchIsRunning(Window()); }, 60000));
     EXPECT_EQ(
         Text(IDC_OUTPUT),
         "Stand-in NVX usage:\rNVX.EXE <option> \"<file>\"\r\n\r\n[NVX Exit Code = 0]\r\n\r\n");
