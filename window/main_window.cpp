@@ -29,8 +29,8 @@ constexpr DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTO
 // In creation order, which is also the Z order and the tab order.
 const ControlSpec kControls[] = {
     {IDC_OUTPUT, "EDIT", kDropHint, 5, 5, 390, 165,
-     WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL |
-         ES_READONLY | ES_WANTRETURN,
+     WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
+         ES_NOHIDESEL | ES_READONLY | ES_WANTRETURN,
      WS_EX_CLIENTEDGE},
     {IDC_OPTIONS_LABEL, "STATIC",
      "NVX Command Line Options (multiple options must be separated with ';' characters)", 9, 174,
