@@ -3,6 +3,7 @@
 #include "runs/control_ids.h"
 #include "runs/output_box.h"
 #include "runs/settings_file.h"
+#include "window/accessible_names.h"
 #include "window/dialog_template.h"
 #include "window/main_window_state.h"
 #include "window/output_box_control.h"
@@ -97,6 +98,8 @@ HWND CreateMainWindow() {
     state->icons = AttachWindowIcons(window);
     // Any Log text, however large, without holding the window up.
     AttachOutputBox(GetDlgItem(window, IDC_OUTPUT));
+    state->accessibleNames = AccessibleNames(OpenSystemAccessibleNameStore());
+    state->accessibleNames.NameControls(window);
     SetFocus(GetDlgItem(window, IDC_RUN));
     return window;
 }

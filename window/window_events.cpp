@@ -105,6 +105,11 @@ INT_PTR MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         case kBoxTextPostedMessage:
             ShowPostedBoxText(window);
             return 0;
+        case WM_DESTROY:  // the controls go after their window: their names go first
+            if (MainWindowState* state = MainWindowStateOf(window)) {
+                state->accessibleNames.Clear();
+            }
+            return 0;
         default:
             return 0;
     }
