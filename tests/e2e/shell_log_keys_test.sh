@@ -116,6 +116,22 @@ xdotool key Escape
 driver wait-menu 0 5000 || fail "Esc did not close the Log's context menu"
 expect_focus "$ID_OUTPUT" "after the context menu closed"
 expect_log_selection "$start $size" "after the context menu closed"
+# The menu's own keys (English menu texts): Select All, then Copy, take the whole Log.
+xdotool key shift+F10
+driver wait-menu 1 5000 || fail "the second Shift+F10 in the Log showed no context menu"
+xdotool key a
+driver wait-menu 0 5000 || fail "Select All did not close the Log's context menu"
+expect_log_selection "0 $size" "the context menu's Select All"
+driver set-clipboard "before the copy" || fail "the driver could not set the clipboard"
+xdotool key shift+F10
+driver wait-menu 1 5000 || fail "the third Shift+F10 in the Log showed no context menu"
+xdotool key c
+for _ in $(seq 1 50); do
+  driver clipboard-to-file "$(windows_path "$clip")" 2>/dev/null && cmp -s "$clip" "$log" && break
+  sleep 0.1
+done
+log_text=$(cat "$log" && printf .)
+expect_bytes "the clipboard after the context menu's Select All and Copy" "${log_text%.}" "$clip"
 xdotool key Tab
 expect_focus "$ID_OPTIONS" "Tab out of the paged Log"
 
