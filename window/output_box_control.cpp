@@ -8,6 +8,7 @@
 
 #include "runs/window_text.h"
 #include "window/control_units.h"
+#include "window/output_box_keys.h"
 #include "window/output_pages.h"
 #include "window/output_rows.h"
 
@@ -691,7 +692,12 @@ LRESULT CALLBACK OutputBoxProc(HWND edit, UINT message, WPARAM wParam, LPARAM lP
     if (!box) {
         return DefWindowProcA(edit, message, wParam, lParam);
     }
+    if (IsKeyKeptFromOutputBox(message, wParam)) {
+        return 0;  // Esc and Enter do nothing here, as elsewhere in the window
+    }
     switch (message) {
+        case WM_GETDLGCODE:
+            return OutputBoxDialogCode(CallEdit(*box, edit, message, wParam, lParam));
         case WM_SETTEXT:  // ShowInOutputBox's texts: see OnSetText
             return OnSetText(*box, edit, lParam);
         case WM_GETTEXT:

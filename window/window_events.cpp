@@ -36,10 +36,6 @@ void OnSizing(HWND window, WPARAM edge, RECT* proposed) {
     }
 }
 
-void SelectAllOutput(HWND window) {
-    SendMessageA(GetDlgItem(window, IDC_OUTPUT), EM_SETSEL, 0, -1);
-}
-
 void OnPaint(HWND window) {
     PAINTSTRUCT paint;
     BeginPaint(window, &paint);
@@ -95,7 +91,7 @@ INT_PTR MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
             return 0;
         case WM_COMMAND:
             if (HIWORD(wParam) == 1 && LOWORD(wParam) == IDM_SELECT_ALL_OUTPUT) {
-                SelectAllOutput(window);
+                SelectWholeOutput(window);
             }
             return 0;
         case WM_DROPFILES:
@@ -108,6 +104,11 @@ INT_PTR MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
             return 0;
         case kBoxTextPostedMessage:
             ShowPostedBoxText(window);
+            return 0;
+        case WM_DESTROY:  // the controls go after their window: their names go first
+            if (MainWindowState* state = MainWindowStateOf(window)) {
+                state->accessibleNames.Clear();
+            }
             return 0;
         default:
             return 0;
@@ -201,7 +202,7 @@ void HandleMainWindowMessage(HWND window, MSG& message) {
             TranslateMessage(&message);
             return;
         }
-        if (CopyOutputBoxOnCtrlC(window, message)) {
+        if (CopyOnCopyKeys(window, message)) {
             return;
         }
         if (PasteFilesOnKey(window, message)) {

@@ -32,6 +32,8 @@
 //                                   (GetGUIThreadInfo): "ID enabled|disabled" for a control
 //                                   of the window, else "window", "none" or "elsewhere"
 //   wait-focus ID MS                wait until the enabled control ID has the focus
+//   wait-menu 1|0 MS                wait until a popup menu of the window's thread shows (1)
+//                                   / none does (0): a shown window of the menu class
 //   clipboard-to-file PATH          write the clipboard's CF_TEXT to PATH, up to its first
 //                                   zero byte; fails when it has no CF_TEXT
 //   clipboard-formats               print the clipboard's formats (EnumClipboardFormats),
@@ -227,6 +229,8 @@ class Driver {
             return Focus(command);
         if (command == "wait-focus")
             return WaitFocus(command);
+        if (command == "wait-menu")
+            return WaitMenu(command);
         if (command == "clipboard-to-file")
             return ClipboardToFile(command);
         if (command == "clipboard-formats")
@@ -586,6 +590,37 @@ class Driver {
                 return Fail(kCheckFailed, command,
                             "the focus is \"" + seen + "\", not \"" + wanted + "\", after " +
                                 std::to_string(timeoutMs) + " ms");
+            }
+            Sleep(kPollMs);
+        }
+        return kDone;
+    }
+
+    // Whether a popup menu (a window of the system's menu class) of the window's thread shows.
+    bool MenuShows() const {
+        const DWORD thread = GetWindowThreadProcessId(window_, nullptr);
+        HWND menu = nullptr;
+        while ((menu = FindWindowExA(nullptr, menu, "#32768", nullptr)) != nullptr) {
+            if (IsWindowVisible(menu) && GetWindowThreadProcessId(menu, nullptr) == thread) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    int WaitMenu(const std::string& command) {
+        long wanted = 0;
+        long timeoutMs = 0;
+        if (!TakeNumber(&wanted) || (wanted != 0 && wanted != 1) || !TakeNumber(&timeoutMs)) {
+            return Fail(kUsage, command, "expects 1|0 MS");
+        }
+        const DWORD start = GetTickCount();
+        while (MenuShows() != (wanted == 1)) {
+            if (GetTickCount() - start >= static_cast<DWORD>(timeoutMs)) {
+                return Fail(
+                    kCheckFailed, command,
+                    std::string(wanted ? "no popup menu shows" : "a popup menu still shows") +
+                        " after " + std::to_string(timeoutMs) + " ms");
             }
             Sleep(kPollMs);
         }
