@@ -22,6 +22,12 @@
 //   control-rect ID                 the same for a control
 //   selection ID                    print "start end" of an edit box's selection (EM_GETSEL)
 //   set-text ID TEXT                set a control's text (WM_SETTEXT)
+//   caret-row ID                    read an edit box's caret row as accessibility and
+//                                   automation tools do: EM_LINEFROMCHAR (-1), EM_GETLINE of
+//                                   that row into a 200-byte buffer, EM_GETFIRSTVISIBLELINE;
+//                                   print "ROW LENGTH FIRST" and a line end, then the copied
+//                                   bytes and a line end; fails when the length exceeds the
+//                                   buffer
 //   close                           post WM_CLOSE to the window, as taskkill without /F does
 //   send-command ID MS              send (not post) WM_COMMAND with ID and BN_CLICKED, as
 //                                   automation tools press a button; fails when the window
@@ -197,6 +203,8 @@ class Driver {
             return Selection(command);
         if (command == "set-text")
             return SetText(command);
+        if (command == "caret-row")
+            return CaretRow(command);
         if (command == "close")
             return Close(command);
         if (command == "send-command")
@@ -456,6 +464,40 @@ class Driver {
         text = UnescapeBytes(text);
         if (!Ask(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), &ignored)) {
             return Fail(kNoAnswer, command, "WM_SETTEXT unanswered");
+        }
+        return kDone;
+    }
+
+    int CaretRow(const std::string& command) {
+        int code = kDone;
+        const HWND edit = TakeControl(command, &code);
+        if (edit == nullptr)
+            return code;
+        DWORD_PTR row = 0;
+        if (!Ask(edit, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0, &row)) {
+            return Fail(kNoAnswer, command, "EM_LINEFROMCHAR unanswered");
+        }
+        // The buffer's size in its first WORD, as EM_GETLINE wants it; a guard beyond it.
+        constexpr size_t kBufferBytes = 200;
+        std::vector<char> buffer(kBufferBytes + 16, '#');
+        *reinterpret_cast<WORD*>(buffer.data()) = static_cast<WORD>(kBufferBytes);
+        DWORD_PTR length = 0;
+        if (!Ask(edit, EM_GETLINE, row, reinterpret_cast<LPARAM>(buffer.data()), &length)) {
+            return Fail(kNoAnswer, command, "EM_GETLINE unanswered");
+        }
+        DWORD_PTR first = 0;
+        if (!Ask(edit, EM_GETFIRSTVISIBLELINE, 0, 0, &first)) {
+            return Fail(kNoAnswer, command, "EM_GETFIRSTVISIBLELINE unanswered");
+        }
+        if (length > kBufferBytes) {
+            return Fail(kCheckFailed, command,
+                        "EM_GETLINE of row " + std::to_string(row) + " says it copied " +
+                            std::to_string(length) + " bytes into a buffer of " +
+                            std::to_string(kBufferBytes));
+        }
+        if (!Print(std::to_string(row) + " " + std::to_string(length) + " " +
+                   std::to_string(first) + "\n" + std::string(buffer.data(), length) + "\n")) {
+            return Fail(kNoAnswer, command, "cannot write to stdout");
         }
         return kDone;
     }

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Another program reads the output box's rows as accessibility and automation tools do, after
+# a batch whose Log text (about 300 KB of short lines, long lines, tab tables and lines the
+# box wraps) the box shows in pages: a click into the box, then Shift+PgDn again and again as
+# the keyboard types it, and after each press the probe's EM_LINEFROMCHAR (-1), EM_GETLINE of
+# that row into a 200-byte buffer and EM_GETFIRSTVISIBLELINE. The program keeps running, each
+# answer fits the buffer and is a piece of the Log text, and the caret's row goes down.
+#   shell_caret_row_probe_test.sh BIN_DIR XDND_DROP_PY ARTIFACT_DIR
+set -euo pipefail
+# shellcheck source=shell_session.sh
+source "$(dirname "$0")/shell_session.sh"
+
+readonly PRESSES=30
+mixed="$files_folder/mixed.scn"
+group=('lines 40 50' 'repeat 4000 A7 ' 'out \r\n' 'repeat 1000 name\t12\t3456\t789\tend\r\n'
+  'repeat 150 x\t' 'out \r\n' 'lines 200 250' 'lines 760 50')
+# Once for each of the two default options: some 300 KB of Log text.
+write_scenario "$mixed" "${group[@]}" 'lines 500 50'
+
+shell_start
+drop "$mixed"
+expect_enabled "$ID_RUN" 1 "Run after the drop"
+click_control "$ID_RUN"
+driver wait-text "$ID_OUTPUT" contains "[Number Of Files Processed By NVX = 1]" 60000 >/dev/null ||
+  fail "the batch's Log text did not appear"
+read_control_text "$ID_OUTPUT"
+log=$(control_file "$ID_OUTPUT")
+size=$(stat -c %s "$log")
+echo "the Log text has $size bytes"
+[ "$size" -gt 250000 ] || fail "the Log text has only $size bytes"
+
+click_control "$ID_OUTPUT"
+previous=-1
+clicked_row=
+for press in $(seq 1 "$PRESSES"); do
+  xdotool key shift+Next
+  answer="$session_work/answer.txt"
+  if ! driver caret-row "$ID_OUTPUT" >"$answer"; then
+    kill -0 "$shell_pid" 2>/dev/null || fail "NvxShell.exe ended at Shift+PgDn $press"
+    fail "the probe failed at Shift+PgDn $press"
+  fi
+  read -r row length first <"$answer"
+  echo "Shift+PgDn $press: caret row $row, $length bytes copied, first visible row $first"
+  tail -n +2 "$answer" | head -c "$length" >"$session_work/row.bin"
+  python3 -c 'import sys; sys.exit(open(sys.argv[2], "rb").read() not in open(sys.argv[1], "rb").read())' \
+    "$log" "$session_work/row.bin" || fail "row $row as copied is not in the Log text: $(cat -A "$session_work/row.bin")"
+  [ "$first" -gt "$previous" ] || fail "the first visible row went from $previous to $first at Shift+PgDn $press"
+  previous=$first
+  # The selection starts where the click put the caret: its row stays, the pages move on.
+  [ -n "$clicked_row" ] || clicked_row=$row
+  [ "$row" -eq "$clicked_row" ] ||
+    fail "the row where the selection starts went from $clicked_row to $row at Shift+PgDn $press"
+done
+kill -0 "$shell_pid" 2>/dev/null || fail "NvxShell.exe ended after the probes"
+
+shell_exit_by_button
+echo "all caret row probe checks passed"
