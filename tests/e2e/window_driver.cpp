@@ -33,6 +33,8 @@
 //                                   automation tools press a button; fails when the window
 //                                   has not answered within MS
 //   send-close MS                   send WM_SYSCOMMAND SC_CLOSE, the caption's close command
+//   send-ncdestroy MS               send WM_NCDESTROY, which only the system should send, as
+//                                   the last message of a window that DestroyWindow ends
 //   pid                             print the id of the window's process and a line end
 //   focus                           print where the window's thread has the keyboard focus
 //                                   (GetGUIThreadInfo): "ID enabled|disabled" for a control
@@ -211,6 +213,8 @@ class Driver {
             return SendCommand(command);
         if (command == "send-close")
             return SendClose(command);
+        if (command == "send-ncdestroy")
+            return Send(command, WM_NCDESTROY, 0, 0);
         if (command == "pid")
             return Pid(command);
         if (command == "focus")
