@@ -24,10 +24,11 @@
 //   set-text ID TEXT                set a control's text (WM_SETTEXT)
 //   caret-row ID                    read an edit box's caret row as accessibility and
 //                                   automation tools do: EM_LINEFROMCHAR (-1), EM_GETLINE of
-//                                   that row into a 200-byte buffer, EM_GETFIRSTVISIBLELINE;
-//                                   print "ROW LENGTH FIRST" and a line end, then the copied
-//                                   bytes and a line end; fails when the length exceeds the
-//                                   buffer
+//                                   that row into a 200-byte buffer, EM_GETFIRSTVISIBLELINE,
+//                                   then EM_LINELENGTH of the row (at its EM_LINEINDEX); print
+//                                   "ROW COPIED FIRST LENGTH" and a line end, then the copied
+//                                   bytes and a line end; fails when more was copied than the
+//                                   buffer holds
 //   close                           post WM_CLOSE to the window, as taskkill without /F does
 //   send-command ID MS              send (not post) WM_COMMAND with ID and BN_CLICKED, as
 //                                   automation tools press a button; fails when the window
@@ -493,6 +494,12 @@ class Driver {
         if (!Ask(edit, EM_GETFIRSTVISIBLELINE, 0, 0, &first)) {
             return Fail(kNoAnswer, command, "EM_GETFIRSTVISIBLELINE unanswered");
         }
+        DWORD_PTR start = 0;
+        DWORD_PTR rowLength = 0;
+        if (!Ask(edit, EM_LINEINDEX, row, 0, &start) ||
+            !Ask(edit, EM_LINELENGTH, start, 0, &rowLength)) {
+            return Fail(kNoAnswer, command, "EM_LINEINDEX or EM_LINELENGTH unanswered");
+        }
         if (length > kBufferBytes) {
             return Fail(kCheckFailed, command,
                         "EM_GETLINE of row " + std::to_string(row) + " says it copied " +
@@ -500,7 +507,8 @@ class Driver {
                             std::to_string(kBufferBytes));
         }
         if (!Print(std::to_string(row) + " " + std::to_string(length) + " " +
-                   std::to_string(first) + "\n" + std::string(buffer.data(), length) + "\n")) {
+                   std::to_string(first) + " " + std::to_string(rowLength) + "\n" +
+                   std::string(buffer.data(), length) + "\n")) {
             return Fail(kNoAnswer, command, "cannot write to stdout");
         }
         return kDone;
