@@ -68,6 +68,16 @@ void OnFinalDestroy(HWND window) {
     }
 }
 
+// Whether a WM_NCDESTROY is the system's, the last message of a window that DestroyWindow
+// ends: that one comes after the window's children are destroyed, and the main window always
+// has its controls until then. Another program can send the message too, but cannot destroy
+// the controls (DestroyWindow works only on the window's own thread). Where the message comes
+// from does not tell: DestroyWindow inside a message sent by another program (its close
+// command, say) sends WM_NCDESTROY while InSendMessageEx says ISMEX_SEND, as for a forged one.
+bool IsBeingDestroyed(HWND window) {
+    return GetWindow(window, GW_CHILD) == nullptr;
+}
+
 bool IsCloseCommand(WPARAM wParam) {
     // The system uses the low four bits of the command itself.
     return (wParam & 0xFFF0) == SC_CLOSE;
@@ -130,6 +140,9 @@ void EndMainWindow(HWND window) {
 
 INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCDESTROY) {
+        if (!IsBeingDestroyed(window)) {
+            return TRUE;  // sent by another program: nothing is freed, not even the dialog's own
+        }
         OnFinalDestroy(window);
         return FALSE;
     }

@@ -22,11 +22,20 @@
 //   control-rect ID                 the same for a control
 //   selection ID                    print "start end" of an edit box's selection (EM_GETSEL)
 //   set-text ID TEXT                set a control's text (WM_SETTEXT)
+//   caret-row ID                    read an edit box's caret row as accessibility and
+//                                   automation tools do: EM_LINEFROMCHAR (-1), EM_GETLINE of
+//                                   that row into a 200-byte buffer, EM_GETFIRSTVISIBLELINE,
+//                                   then EM_LINELENGTH of the row (at its EM_LINEINDEX); print
+//                                   "ROW COPIED FIRST LENGTH" and a line end, then the copied
+//                                   bytes and a line end; fails when more was copied than the
+//                                   buffer holds
 //   close                           post WM_CLOSE to the window, as taskkill without /F does
 //   send-command ID MS              send (not post) WM_COMMAND with ID and BN_CLICKED, as
 //                                   automation tools press a button; fails when the window
 //                                   has not answered within MS
 //   send-close MS                   send WM_SYSCOMMAND SC_CLOSE, the caption's close command
+//   send-ncdestroy MS               send WM_NCDESTROY, which only the system should send, as
+//                                   the last message of a window that DestroyWindow ends
 //   pid                             print the id of the window's process and a line end
 //   focus                           print where the window's thread has the keyboard focus
 //                                   (GetGUIThreadInfo): "ID enabled|disabled" for a control
@@ -217,12 +226,16 @@ class Driver {
             return Selection(command);
         if (command == "set-text")
             return SetText(command);
+        if (command == "caret-row")
+            return CaretRow(command);
         if (command == "close")
             return Close(command);
         if (command == "send-command")
             return SendCommand(command);
         if (command == "send-close")
             return SendClose(command);
+        if (command == "send-ncdestroy")
+            return Send(command, WM_NCDESTROY, 0, 0);
         if (command == "pid")
             return Pid(command);
         if (command == "focus")
@@ -502,6 +515,47 @@ class Driver {
         text = UnescapeBytes(text);
         if (!Ask(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), &ignored)) {
             return Fail(kNoAnswer, command, "WM_SETTEXT unanswered");
+        }
+        return kDone;
+    }
+
+    int CaretRow(const std::string& command) {
+        int code = kDone;
+        const HWND edit = TakeControl(command, &code);
+        if (edit == nullptr)
+            return code;
+        DWORD_PTR row = 0;
+        if (!Ask(edit, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0, &row)) {
+            return Fail(kNoAnswer, command, "EM_LINEFROMCHAR unanswered");
+        }
+        // The buffer's size in its first WORD, as EM_GETLINE wants it; a guard beyond it.
+        constexpr size_t kBufferBytes = 200;
+        std::vector<char> buffer(kBufferBytes + 16, '#');
+        *reinterpret_cast<WORD*>(buffer.data()) = static_cast<WORD>(kBufferBytes);
+        DWORD_PTR length = 0;
+        if (!Ask(edit, EM_GETLINE, row, reinterpret_cast<LPARAM>(buffer.data()), &length)) {
+            return Fail(kNoAnswer, command, "EM_GETLINE unanswered");
+        }
+        DWORD_PTR first = 0;
+        if (!Ask(edit, EM_GETFIRSTVISIBLELINE, 0, 0, &first)) {
+            return Fail(kNoAnswer, command, "EM_GETFIRSTVISIBLELINE unanswered");
+        }
+        DWORD_PTR start = 0;
+        DWORD_PTR rowLength = 0;
+        if (!Ask(edit, EM_LINEINDEX, row, 0, &start) ||
+            !Ask(edit, EM_LINELENGTH, start, 0, &rowLength)) {
+            return Fail(kNoAnswer, command, "EM_LINEINDEX or EM_LINELENGTH unanswered");
+        }
+        if (length > kBufferBytes) {
+            return Fail(kCheckFailed, command,
+                        "EM_GETLINE of row " + std::to_string(row) + " says it copied " +
+                            std::to_string(length) + " bytes into a buffer of " +
+                            std::to_string(kBufferBytes));
+        }
+        if (!Print(std::to_string(row) + " " + std::to_string(length) + " " +
+                   std::to_string(first) + " " + std::to_string(rowLength) + "\n" +
+                   std::string(buffer.data(), length) + "\n")) {
+            return Fail(kNoAnswer, command, "cannot write to stdout");
         }
         return kDone;
     }
