@@ -20,11 +20,15 @@ ICON_FILE = os.path.join(HERE, "NvxShell.ico")
 # views, and 256 for its largest view (stored as PNG, as Windows expects at that size).
 SIZES = (16, 20, 24, 32, 40, 48, 64, 256)
 
-EDGE = (0x0B, 0x2A, 0x55)
-TILE_TOP = (0x3B, 0x8E, 0xDB)
-TILE_BOTTOM = (0x1A, 0x4F, 0x96)
-BAR = (0xFF, 0xFF, 0xFF)
-TALLEST_BAR = (0xFF, 0xB2, 0x3F)
+# The program's colours. The demo analyzer's icon (tools/nvx/make_icon.py) draws the same
+# shapes in colours of its own.
+PROGRAM_COLOURS = {
+    "edge": (0x0B, 0x2A, 0x55),
+    "tile top": (0x3B, 0x8E, 0xDB),
+    "tile bottom": (0x1A, 0x4F, 0x96),
+    "bar": (0xFF, 0xFF, 0xFF),
+    "tallest bar": (0xFF, 0xB2, 0x3F),
+}
 # The bars' heights as shares of the tile's inside, left to right.
 BAR_HEIGHTS = (0.36, 0.64, 0.94, 0.72, 0.48)
 SUBSAMPLES = 8  # per pixel and axis, where a shape's edge crosses a pixel
@@ -66,7 +70,7 @@ class RoundedRect:
         return inside / (SUBSAMPLES * SUBSAMPLES)
 
 
-def layers(size):
+def layers(size, colours):
     """The shapes of one size, back to front: (shape, colour for row y)."""
     margin = max(1, whole(size / 16))
     edge = max(1, whole(size / 32))
@@ -79,9 +83,10 @@ def layers(size):
     def tile_colour(y):
         share = (y + 0.5 - inner.top) / span
         share = min(max(share, 0.0), 1.0)
-        return tuple(whole(a + (b - a) * share) for a, b in zip(TILE_TOP, TILE_BOTTOM))
+        return tuple(whole(a + (b - a) * share)
+                     for a, b in zip(colours["tile top"], colours["tile bottom"]))
 
-    shapes = [(outer, lambda y: EDGE), (inner, tile_colour)]
+    shapes = [(outer, lambda y: colours["edge"]), (inner, tile_colour)]
 
     bar_width = max(1, whole(size * 0.085))
     gap = max(1, whole(size * 0.055))
@@ -98,16 +103,16 @@ def layers(size):
             height -= 1  # whole pixels at both ends, about the tile's middle
         top = (size - height) // 2
         cap = width / 2 if width >= 3 else 0  # round ends only where they can show
-        colour = TALLEST_BAR if index == tallest else BAR
+        colour = colours["tallest bar"] if index == tallest else colours["bar"]
         shapes.append((RoundedRect(x, top, x + width, top + height, cap),
                        lambda y, colour=colour: colour))
         x += width + gap
     return shapes
 
 
-def draw(size):
+def draw(size, colours):
     """The size's pixels: rows top to bottom of (r, g, b, a) bytes, alpha not premultiplied."""
-    shapes = layers(size)
+    shapes = layers(size, colours)
     rows = []
     for py in range(size):
         row = []
@@ -163,10 +168,10 @@ def png_image(size, rows):
             png_chunk(b"IDAT", zlib.compress(raw, 9)) + png_chunk(b"IEND", b""))
 
 
-def icon_file():
+def icon_file(colours):
     images = []
     for size in SIZES:
-        rows = draw(size)
+        rows = draw(size, colours)
         images.append((size, png_image(size, rows) if size >= 256 else bitmap_image(size, rows)))
     directory = struct.pack("<HHH", 0, 1, len(images))
     offset = len(directory) + 16 * len(images)
@@ -178,19 +183,20 @@ def icon_file():
     return directory + entries + b"".join(data for _, data in images)
 
 
-def main(argv):
-    made = icon_file()
+def main(argv, path=ICON_FILE, colours=PROGRAM_COLOURS):
+    """Writes the icon in those colours to `path`, or with --check tells whether it is there."""
+    made = icon_file(colours)
     if argv[1:] == ["--check"]:
-        with open(ICON_FILE, "rb") as committed:
+        with open(path, "rb") as committed:
             if committed.read() != made:
-                sys.stderr.write("make_icon.py: %s is not what this script draws: run it and "
-                                 "commit the result\n" % ICON_FILE)
+                sys.stderr.write("%s: %s is not what this script draws: run it and commit the "
+                                 "result\n" % (os.path.basename(argv[0]), path))
                 return 1
         return 0
     if argv[1:]:
-        sys.stderr.write("usage: make_icon.py [--check]\n")
+        sys.stderr.write("usage: %s [--check]\n" % os.path.basename(argv[0]))
         return 2
-    with open(ICON_FILE, "wb") as out:
+    with open(path, "wb") as out:
         out.write(made)
     return 0
 

@@ -8,6 +8,7 @@
 #include "runs/output_box.h"
 #include "runs/posted_box_text.h"
 #include "runs/program_path.h"
+#include "runs/quoted_path.h"
 #include "runs/shared_state.h"
 
 namespace {
@@ -66,13 +67,6 @@ std::string ProgramPart(const std::string& shortFolder) {
     return shortFolder.find_first_of(" \t") == std::string::npos ? program : "\"" + program + "\"";
 }
 
-// By the C runtime's rules 2n backslashes before a quote give n backslashes and end the
-// quoted part; n backslashes before a quote would give n / 2 and keep a quote in the word.
-std::string QuotedPath(const std::string& path) {
-    const size_t kept = path.find_last_not_of('\\') + 1;  // 0 when all are backslashes
-    return "\"" + path + path.substr(kept) + "\"";
-}
-
 // The system's text for `error` without its line end, with `program` in each of its inserts
 // (as in "%1 is not a valid Win32 application."); "" when it has none.
 std::string SystemErrorText(DWORD error, const std::string& program) {
@@ -129,7 +123,7 @@ ProgramFolder FindProgramFolder() {
 
 std::string BatchCommandLine(const std::string& shortFolder, const std::string& option,
                              const std::string& path) {
-    return ProgramPart(shortFolder) + " " + option + " " + QuotedPath(path);
+    return ProgramPart(shortFolder) + " " + option + " " + QuotedPath(path, GetACP());
 }
 
 std::string HelpCommandLine(const std::string& shortFolder) {
@@ -225,8 +219,10 @@ DWORD WINAPI BatchWorker(void* param) {
     return 0;
 }
 
-LRESULT HelpRun(HWND window, UINT, WPARAM, LPARAM) {
-    LogText = RunHelp(FindProgramFolder(), RunCaptured, kAnalyzerTimeoutMs,
-                      [window](const std::string& text) { ShowInOutputBox(window, text); });
+DWORD WINAPI HelpWorker(void*) {
+    HelpLogText = std::string();
+    // The window shows the result once its poll has seen this thread end.
+    HelpLogText =
+        RunHelp(FindProgramFolder(), RunCaptured, kAnalyzerTimeoutMs, [](const std::string&) {});
     return 0;
 }

@@ -2,13 +2,14 @@
 // The two jobs that run the analyzer NVX.EXE from the program's own folder: the batch over
 // every dropped file and every option, and the help run. Each has a core that takes all it
 // works on as arguments and gives its Log text as its result (RunBatch, RunHelp), and a thin
-// entry that takes those from the shared state and puts the result there (BatchWorker,
-// HelpRun; runs/shared_state.h).
+// entry, the body of the job's worker thread, that takes those from the shared state and puts
+// the result there (BatchWorker, HelpWorker; runs/shared_state.h).
 //
 // The output's way: RunCaptured (runs/captured_run.h) reads the analyzer's pipe and appends
 // each run's output and trailer to the core's own Log text -> the core returns that text ->
-// BatchWorker or HelpRun moves it into the shared Log text -> the window shows it in place
-// once its poll sees the worker end (window/batch_control.cpp); the help run shows it itself.
+// BatchWorker moves it into the shared Log text, HelpWorker into the help's Log text, which the
+// window then makes the Log text -> the window shows it in place once its poll sees the worker
+// end (window/batch_control.cpp).
 #include <windows.h>
 
 #include <cstdint>
@@ -34,8 +35,9 @@ ProgramFolder FindProgramFolder();
 
 // programPart " " option " " quotedPath, where programPart is shortFolder "NVX.EXE", in
 // double quotes when the folder holds a blank or a tab (a volume without 8.3 names gives the
-// long form), and quotedPath is the path in double quotes, with a trailing backslash doubled
-// so that the C runtime's rules do not take it with the closing quote ("C:\\").
+// long form), and quotedPath is the path in double quotes, with its trailing backslash
+// characters in the ANSI code page doubled so that the C runtime's rules do not take them
+// with the closing quote ("C:\\"; runs/quoted_path.h).
 std::string BatchCommandLine(const std::string& shortFolder, const std::string& option,
                              const std::string& path);
 // programPart " -?"
@@ -82,6 +84,7 @@ std::string RunHelp(const ProgramFolder& folder, const AnalyzerRun& run, DWORD t
 // (runs/posted_box_text.h). Always returns 0.
 DWORD WINAPI BatchWorker(void* window);
 
-// RunHelp on the calling thread with the analyzer beside this program, into the Log text and
-// the output box. Returns 0.
-LRESULT HelpRun(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The help run's worker thread: RunHelp with the analyzer beside this program and
+// kAnalyzerTimeoutMs, its result the help's Log text (HelpLogText). Shows nothing itself.
+// Always returns 0.
+DWORD WINAPI HelpWorker(void* unused);

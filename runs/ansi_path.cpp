@@ -55,22 +55,40 @@ std::wstring ShortPathOf(const std::wstring& path) {
     return shortPath;
 }
 
+namespace {
+
+// A double quote would end the quoted word that carries the name on the analyzer's command
+// line and cut the name there. No Windows name holds one, but a Unix file shown through Wine
+// may. No byte of a double-byte character is 0x22 (their second bytes start at 0x40), so a
+// byte search finds only real quotes.
+bool HoldsQuote(const AnsiForm& form) {
+    return form.text.find('"') != std::string::npos;
+}
+
+bool CanBeGiven(const AnsiForm& form, size_t maxBytes) {
+    return form.exact && form.text.size() <= maxBytes && !HoldsQuote(form);
+}
+
+}  // namespace
+
 AnsiPath ChooseAnsiPath(const AnsiForm& name, const std::function<AnsiForm()>& shortForm,
                         size_t maxBytes) {
     AnsiPath path;
-    if (name.exact && name.text.size() <= maxBytes) {
+    if (CanBeGiven(name, maxBytes)) {
         path.kind = AnsiPathKind::kName;
         path.text = name.text;
         return path;
     }
     const AnsiForm shortName = shortForm();
-    if (shortName.exact && !shortName.text.empty() && shortName.text.size() <= maxBytes) {
+    if (!shortName.text.empty() && CanBeGiven(shortName, maxBytes)) {
         path.kind = AnsiPathKind::kShortForm;
         path.text = shortName.text;
         return path;
     }
     path.text = name.text;
-    path.error = name.exact ? ERROR_FILENAME_EXCED_RANGE : ERROR_NO_UNICODE_TRANSLATION;
+    path.error = !name.exact        ? ERROR_NO_UNICODE_TRANSLATION
+                 : HoldsQuote(name) ? ERROR_INVALID_NAME
+                                    : ERROR_FILENAME_EXCED_RANGE;
     return path;
 }
 

@@ -34,15 +34,17 @@ struct AnsiPath {
     // match another file.
     std::string text;
     // For kNone, why: ERROR_NO_UNICODE_TRANSLATION when the code page cannot hold the name,
-    // ERROR_FILENAME_EXCED_RANGE when it is too long; ERROR_SUCCESS otherwise.
+    // ERROR_INVALID_NAME when it holds a double quote, ERROR_FILENAME_EXCED_RANGE when it is
+    // too long; ERROR_SUCCESS otherwise.
     DWORD error = ERROR_SUCCESS;
 };
 
 // No limit on a path's length in bytes.
 constexpr size_t kAnyLength = static_cast<size_t>(-1);
 
-// The rule: the name when it converts exactly and has at most `maxBytes` bytes; else its short
-// form (asked for only then) when that does; else none. Pure.
+// The rule: the name when it converts exactly, has at most `maxBytes` bytes and holds no double
+// quote (which would cut it on a command line; only a Unix file shown through Wine can have
+// one); else its short form (asked for only then) when that does; else none. Pure.
 AnsiPath ChooseAnsiPath(const AnsiForm& name, const std::function<AnsiForm()>& shortForm,
                         size_t maxBytes);
 

@@ -7,7 +7,8 @@
 # folder. Then unpacks the archives as a Windows user does and runs them under Wine: the
 # program file's version resource and icons read back with Win32 calls and its caption's icon
 # on the screen (build/bin/program_file_tests.exe on the unpacked program), the window without
-# NVX.EXE as README.txt describes it, and the demo archive's batch over its samples. The
+# NVX.EXE as README.txt describes it, the demo archive's NVX.EXE read back the same way (its
+# version resource names it the demo, its icon is its own), and its batch over its samples. The
 # 32-bit archives run only where 32-bit Wine is installed (as .ci/run does); it says so.
 #   scripts/package_test.sh        (run by .ci/run)
 set -euo pipefail
@@ -215,6 +216,13 @@ for arch in win64 win32; do
 
   step_begin "package test: $name-demo.zip unpacked and run over its samples"
   unpack "$name-demo.zip"
+  NVX_PROGRAM_FILE=$(windows_path "$unpacked/NvxShell.exe") \
+    NVX_DEMO_FILE=$(windows_path "$unpacked/NVX.EXE") \
+    wine "$build/bin/program_file_tests.exe" --gtest_filter='DemoAnalyzerFile.*' \
+    >"$work/program_file_tests.out" 2>&1 ||
+    fail "$name-demo.zip's NVX.EXE, read back:"$'\n'"$(tail -n 30 "$work/program_file_tests.out")"
+  grep -q '^\[  PASSED  \] [1-9]' "$work/program_file_tests.out" ||
+    fail "$name-demo.zip's NVX.EXE: no test read it back"
   start_unpacked "$name-demo.zip"
   demo_samples=("$unpacked/samples"/*)
   drop_on_window "${demo_samples[@]}" || fail "$name-demo.zip: the drop did not finish"

@@ -21,7 +21,12 @@ packages=(
   procps                              # ps for the scripts
   bc                                  # the benchmarks' arithmetic
   util-linux                          # flock: one command at a time in a Wine prefix
+  locales                             # locale-gen: the tests' Japanese locale
 )
+# The tests in code page 932 run Wine with LC_ALL=ja_JP.UTF-8. Wine takes the ANSI code page
+# from the locale's name, but reads Unix file names in its character set only where the locale
+# exists: without it a Japanese file name comes through as Latin letters.
+locales=(ja_JP.UTF-8)
 usage() {
   echo "usage: scripts/setup.sh [win32] [clang] [wine32] | scripts/setup.sh lint" >&2
   exit 2
@@ -34,6 +39,7 @@ for group in "$@"; do
     lint)                                           # alone: scripts/lint.sh, before any build
       (($# == 1)) || usage
       packages=(clang-format shellcheck)            # the sources' layout, the scripts' faults
+      locales=()
       ;;
     *) usage ;;
   esac
@@ -45,7 +51,37 @@ for package in "${packages[@]}"; do
     missing+=("$package")
   fi
 done
-((${#missing[@]})) || exit 0
+# Generates the locales that `locale -a` does not list (it names ja_JP.UTF-8 ja_JP.utf8).
+make_locales() {
+  local locale wanted=()
+  for locale in "${locales[@]}"; do
+    locale -a 2>/dev/null | grep -qix "${locale%.UTF-8}.utf8" || wanted+=("$locale")
+  done
+  ((${#wanted[@]})) || return 0
+  local sudo_locales=""
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || {
+      echo "setup: generating the locales ${wanted[*]} needs root: run this as root" >&2
+      exit 1
+    }
+    sudo_locales="sudo"
+  fi
+  step_begin "setup: generating the locales ${wanted[*]} (locale-gen)"
+  for locale in "${wanted[@]}"; do
+    if grep -q "^# *$locale UTF-8\$" /etc/locale.gen 2>/dev/null; then
+      $sudo_locales sed -i "s/^# *\($locale UTF-8\)\$/\1/" /etc/locale.gen
+    elif ! grep -q "^$locale UTF-8\$" /etc/locale.gen 2>/dev/null; then
+      echo "$locale UTF-8" | $sudo_locales tee -a /etc/locale.gen >/dev/null
+    fi
+  done
+  $sudo_locales locale-gen >/dev/null
+  step_end
+}
+
+if ((${#missing[@]} == 0)); then
+  make_locales
+  exit 0
+fi
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
@@ -78,3 +114,4 @@ disk=$(sed -n 's/^After this operation, \([^ ]* [^ ]*\) .*/\1/p' <<<"$plan")
 step_begin "setup: installing ${count:-?} packages (${download:-?} to download, ${disk:-?} on disk)"
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
 step_end
+make_locales

@@ -12,6 +12,7 @@
 #include "runs/shared_state.h"
 #include "runs/unique_handle.h"
 #include "runs/window_text.h"
+#include "window/help_control.h"
 #include "window/keyboard_focus.h"
 #include "window/main_window_state.h"
 #include "window/output_box_control.h"
@@ -39,17 +40,22 @@ LRESULT OnRunClicked(HWND window, UINT, WPARAM, LPARAM) {
         ShowInOutputBox(window,
                         "Processing " + DecimalText(count) + " files using Nolvex Analyzer ...");
         DisableControlKeepingFocus(window, IDC_RUN);
-        state->WorkerHandle =
-            UniqueHandle(CreateThread(nullptr, 0, BatchWorker, window, 0, nullptr));
-        SetTimer(window, ID_TIMER_POLL, kPollIntervalMs, nullptr);
-        state->pollTimerSet = true;
+        StartWorker(window, *state, BatchWorker);
     }
     return 0;
 }
 
+void StartWorker(HWND window, MainWindowState& state, LPTHREAD_START_ROUTINE job) {
+    state.WorkerHandle = UniqueHandle(CreateThread(nullptr, 0, job, window, 0, nullptr));
+    SetTimer(window, ID_TIMER_POLL, kPollIntervalMs, nullptr);
+    state.pollTimerSet = true;
+}
+
 void OnPollTimer(HWND window) {
     MainWindowState* state = MainWindowStateOf(window);
-    if (!state) {
+    // Only a worker's end is shown, once: a WM_TIMER that another program sends or posts while
+    // no worker runs changes nothing.
+    if (!state || !state->pollTimerSet) {
         return;
     }
     // A failed call (no worker could be started) leaves 0: the batch then counts as over.
@@ -62,8 +68,12 @@ void OnPollTimer(HWND window) {
     state->pollTimerSet = false;
     // The worker's last text may still wait (posted after this timer message was taken).
     DiscardPostedBoxText();
-    // In place: a copy would double what a large Log text takes.
-    ShowInOutputBoxInPlace(GetDlgItem(window, IDC_OUTPUT), LogText);
+    if (state->helpRunning) {
+        EndHelpRun(window, *state);
+    } else {
+        // In place: a copy would double what a large Log text takes.
+        ShowInOutputBoxInPlace(GetDlgItem(window, IDC_OUTPUT), LogText);
+    }
     state->WorkerHandle.Close();
 }
 
@@ -95,6 +105,7 @@ void StopBatch(MainWindowState& state) {
 
 void ReleaseSharedState() {
     LogText = std::string();
+    HelpLogText = std::string();
     FileList = {};
     FileListNameErrors = {};
     OptionList = {};

@@ -1,6 +1,7 @@
 #pragma once
-// The worker thread's life: Run starts it, the poll notices its end, and the window's end
-// stops it before the window's state, which holds it, goes.
+// The worker thread's life: Run starts it for a batch, "?" for a help run
+// (window/help_control.h), the poll notices its end, and the window's end stops it before the
+// window's state, which holds it, goes.
 #include <windows.h>
 
 struct MainWindowState;
@@ -9,13 +10,18 @@ struct MainWindowState;
 constexpr UINT_PTR ID_TIMER_POLL = 1;
 constexpr UINT kPollIntervalMs = 100;
 
-// From Run until the poll has seen the worker end.
+// From Run or "?" until the poll has seen the worker end: a batch or a help run goes on, and
+// Run, "?", a drop and a paste are refused.
 bool BatchIsRunning(HWND window);
 
 // Run: takes the option string, and with files dropped starts the worker and the poll.
 LRESULT OnRunClicked(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// The poll timer: once the worker has ended, shows the Log text and forgets the worker.
+// Starts the worker thread on `job` with the window as its parameter, and the poll.
+void StartWorker(HWND window, MainWindowState& state, LPTHREAD_START_ROUTINE job);
+
+// The poll timer: once the worker has ended, shows the Log text (a help run's: EndHelpRun)
+// and forgets the worker. Does nothing while no worker runs.
 void OnPollTimer(HWND window);
 
 // For the window's end (WM_NCDESTROY), before `state` goes: ends the analyzer run in

@@ -1,7 +1,5 @@
 #include "window/dropped_files.h"
 
-#include <vector>
-
 #include "runs/ansi_path.h"
 #include "runs/control_ids.h"
 #include "runs/decimal_text.h"
@@ -23,26 +21,21 @@ std::wstring DroppedItem(HDROP drop, UINT index) {
 
 }  // namespace
 
-void OnFilesDropped(HWND window, HDROP drop) {
+void TakeFiles(HWND window, const std::vector<GivenFile>& files) {
     if (BatchIsRunning(window)) {
-        DragFinish(drop);
         return;
     }
-    // Taken in the shell's order and as the shell names them: folders are neither left out
-    // nor expanded, and nothing is tested for existence or type. An empty list still counts
-    // as one empty name, so empty names are no items.
+    // Taken in the given order and as given: folders are neither left out nor expanded, and
+    // nothing is tested for existence or type here.
     std::vector<std::string> paths;
     std::vector<unsigned long> nameErrors;
-    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-    for (UINT index = 0; index < count; ++index) {
-        const std::wstring item = DroppedItem(drop, index);
-        if (!item.empty()) {
-            const AnsiPath path = AnsiPathFor(item, kMaxPathChars);
+    for (const GivenFile& file : files) {
+        if (!file.path.empty()) {
+            const AnsiPath path = AnsiPathFor(file.path, kMaxPathChars);
             paths.push_back(path.text);
-            nameErrors.push_back(path.error);
+            nameErrors.push_back(file.error != ERROR_SUCCESS ? file.error : path.error);
         }
     }
-    DragFinish(drop);
     if (paths.empty()) {
         return;
     }
@@ -55,4 +48,21 @@ void OnFilesDropped(HWND window, HDROP drop) {
     }
     EnableWindow(GetDlgItem(window, IDC_RUN), TRUE);
     ShowInOutputBox(window, LogText);
+}
+
+std::vector<GivenFile> FilesOfDrop(HDROP drop) {
+    // An empty list still counts as one empty name, so empty names are no items.
+    std::vector<GivenFile> files;
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT index = 0; index < count; ++index) {
+        files.push_back({DroppedItem(drop, index)});
+    }
+    return files;
+}
+
+void OnFilesDropped(HWND window, HDROP drop) {
+    if (!BatchIsRunning(window)) {
+        TakeFiles(window, FilesOfDrop(drop));
+    }
+    DragFinish(drop);
 }

@@ -3,6 +3,7 @@
 #include "runs/control_ids.h"
 #include "runs/output_box.h"
 #include "runs/settings_file.h"
+#include "window/accessible_names.h"
 #include "window/dialog_template.h"
 #include "window/main_window_state.h"
 #include "window/output_box_control.h"
@@ -29,8 +30,8 @@ constexpr DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTO
 // In creation order, which is also the Z order and the tab order.
 const ControlSpec kControls[] = {
     {IDC_OUTPUT, "EDIT", kDropHint, 5, 5, 390, 165,
-     WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL |
-         ES_READONLY | ES_WANTRETURN,
+     WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
+         ES_NOHIDESEL | ES_READONLY | ES_WANTRETURN,
      WS_EX_CLIENTEDGE},
     {IDC_OPTIONS_LABEL, "STATIC",
      "NVX Command Line Options (multiple options must be separated with ';' characters)", 9, 174,
@@ -97,6 +98,8 @@ HWND CreateMainWindow() {
     state->icons = AttachWindowIcons(window);
     // Any Log text, however large, without holding the window up.
     AttachOutputBox(GetDlgItem(window, IDC_OUTPUT));
+    state->accessibleNames = AccessibleNames(OpenSystemAccessibleNameStore());
+    state->accessibleNames.NameControls(window);
     SetFocus(GetDlgItem(window, IDC_RUN));
     return window;
 }

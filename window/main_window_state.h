@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "runs/unique_handle.h"
+#include "window/accessible_names.h"
 #include "window/unique_user_object.h"
 #include "window/window_icon.h"
 
@@ -20,6 +21,9 @@ struct MainWindowState {
     // Ctrl+A (window/select_all_accelerator.h); destroyed just before the window.
     UniqueAccelerator selectAllAccelerator;
     WindowIcons icons;
+    // The output box's and "?"'s names for a screen reader; cleared as the window is
+    // destroyed, before its controls.
+    AccessibleNames accessibleNames;
     // The smallest window rectangle (frame included) that frame sizing may produce: 0 until
     // the initialisation step fixes it from the window's first size.
     int MinTrackWidth = 0;
@@ -27,8 +31,11 @@ struct MainWindowState {
     // The batch's worker thread, from Run until the poll has seen it end. A running worker is
     // stopped and waited for before the state goes (StopBatch).
     UniqueHandle WorkerHandle;
-    // From Run until the poll has seen the worker end.
+    // From Run or "?" until the poll has seen the worker end.
     bool pollTimerSet = false;
+    // The worker runs the help, not a batch; Run was enabled when "?" started it.
+    bool helpRunning = false;
+    bool runEnabledBeforeHelp = false;
 };
 
 // For CreateMainWindow: gives `window` a new, empty state and returns it; null when there

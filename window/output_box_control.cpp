@@ -8,6 +8,8 @@
 
 #include "runs/window_text.h"
 #include "window/control_units.h"
+#include "window/output_box_keys.h"
+#include "window/output_lines.h"
 #include "window/output_pages.h"
 #include "window/output_rows.h"
 
@@ -45,6 +47,7 @@ struct OutputBoxState {
     std::string shown;  // the part as the control holds it
     int rowWidth = 0;   // the width the rows were cut for
     int tabWidth = 0;   // the control's distance between tab stops, in pixels
+    int wrapSlack = 0;  // how much narrower than its formatting rectangle the control wraps
     // The selection in the whole text: where it was begun and the end that moves.
     size_t anchor = 0;
     size_t active = 0;
@@ -54,6 +57,10 @@ struct OutputBoxState {
     DWORD givenActive = 0;
     // A scroll has moved what shows since the caret last moved: keys go on from what shows.
     bool caretFollowsView = false;
+    // The rows of the whole text while paged, made when a line message first needs them, for
+    // the width the rows were cut for (rowsWidth); not made (empty) until then.
+    RowStarts rows;
+    int rowsWidth = 0;
 };
 
 const std::string& WholeText(const OutputBoxState& box) {
@@ -108,23 +115,33 @@ int MeasureTabWidth(const OutputBoxState& box, HWND edit) {
     return std::max(1, 8 * static_cast<int>(metrics.tmAveCharWidth));
 }
 
-// Each line of text[from, to), without its line end, in turn.
-template <typename Visit>
-void ForEachLine(const std::string& text, size_t from, size_t to, Visit visit) {
-    size_t line = from;
-    while (line < to) {
-        const void* lf = std::memchr(text.data() + line, '\n', to - line);
-        const size_t lineEnd =
-            lf ? static_cast<size_t>(static_cast<const char*>(lf) - text.data()) : to;
-        size_t rowsEnd = lineEnd;
-        if (rowsEnd > line && text[rowsEnd - 1] == '\r') {
-            --rowsEnd;
-        }
-        if (!visit(line, rowsEnd)) {
-            return;
-        }
-        line = lineEnd + 1;
+// How much narrower than its formatting rectangle the control wraps a row: measured on the
+// control itself with a line of narrow characters wider than the box, since its rule differs
+// between systems (under Wine a row ends a pixel or two before the rectangle's edge). The box
+// cuts its rows by the same width, so that its rows and the control's never differ. Leaves a
+// probe in the control, which the caller replaces at once.
+int MeasureWrapSlack(const OutputBoxState& box, HWND edit) {
+    const int width = FormattingWidth(box, edit);
+    if (width < 50) {  // too narrow to tell
+        return 0;
     }
+    const std::string probe(static_cast<size_t>(width) + 1, '.');
+    CallEdit(box, edit, WM_SETREDRAW, FALSE, 0);
+    CallEdit(box, edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(probe.c_str()));
+    const LRESULT secondRow = CallEdit(box, edit, EM_LINEINDEX, 1, 0);
+    CallEdit(box, edit, WM_SETREDRAW, TRUE, 0);
+    if (secondRow <= 0 || static_cast<size_t>(secondRow) >= probe.size()) {
+        return 0;
+    }
+    FontDc dc(edit);
+    SIZE oneMore = {};
+    GetTextExtentPoint32A(dc.Get(), probe.data(), static_cast<int>(secondRow) + 1, &oneMore);
+    return std::max(0, width - (static_cast<int>(oneMore.cx) - 1));
+}
+
+// The width the box cuts rows for: the control's, as it wraps them.
+int RowCutWidth(const OutputBoxState& box, int formattingWidth) {
+    return std::max(1, formattingWidth - box.wrapSlack);
 }
 
 // Whether the control lays `text` out quickly enough to hold it whole (see kWholeTextBytes).
@@ -133,7 +150,8 @@ bool ControlCanHoldWhole(const OutputBoxState& box, HWND edit, const std::string
         LayoutCost(text, 0, text.size()) > kWholeTextCost) {
         return false;
     }
-    const RowCutter rows(edit, FormattingWidth(box, edit), box.tabWidth, AnsiCharacters());
+    const RowCutter rows(edit, RowCutWidth(box, FormattingWidth(box, edit)), box.tabWidth,
+                         AnsiCharacters());
     bool fits = true;
     ForEachLine(text, 0, text.size(), [&](size_t line, size_t end) {
         fits = !rows.MustCutRows(text, line, end);
@@ -143,14 +161,15 @@ bool ControlCanHoldWhole(const OutputBoxState& box, HWND edit, const std::string
 }
 
 // The control's part for the pages [first, end): a row break where a page starts inside a
-// line, so that rows never depend on which pages are shown, and the rows of every line that
-// the control would be slow to wrap.
+// line, so that rows never depend on which pages are shown, and the rows of every line too
+// wide for the box, so that the control wraps none itself (it would be slow to wrap some, and
+// its rows are then the box's, which it answers for in the whole text: see RowsOfPages).
 ShownPart PartForPages(const OutputBoxState& box, HWND edit, size_t first, size_t end, int width) {
     const std::string& text = WholeText(box);
     ShownPart part;
     part.begin = PageStartOf(box, first);
     part.end = PageStartOf(box, end);
-    const RowCutter rows(edit, width, box.tabWidth, AnsiCharacters());
+    const RowCutter rows(edit, RowCutWidth(box, width), box.tabWidth, AnsiCharacters());
     for (size_t page = first; page < end; ++page) {
         const size_t pageBegin = PageStartOf(box, page);
         const size_t pageEnd = PageStartOf(box, page + 1);
@@ -158,9 +177,7 @@ ShownPart PartForPages(const OutputBoxState& box, HWND edit, size_t first, size_
             part.breaks.push_back(pageBegin);
         }
         ForEachLine(text, pageBegin, pageEnd, [&](size_t line, size_t rowsEnd) {
-            if (rows.MustCutRows(text, line, rowsEnd)) {
-                rows.AppendRowBreaks(text, line, rowsEnd, part.breaks);
-            }
+            rows.AppendRowBreaks(text, line, rowsEnd, part.breaks);
             return true;
         });
     }
@@ -355,6 +372,7 @@ LRESULT ShowTextFromStart(OutputBoxState& box, HWND edit) {
     const std::string& text = WholeText(box);
     box.anchor = box.active = 0;
     box.caretFollowsView = false;
+    RowStarts().swap(box.rows);
     box.paged = !ControlCanHoldWhole(box, edit, text);
     if (!box.paged) {
         std::vector<size_t>().swap(box.pages);
@@ -498,6 +516,7 @@ LRESULT OnCopy(OutputBoxState& box, HWND edit) {
 LRESULT OnSetFont(OutputBoxState& box, HWND edit, WPARAM wParam, LPARAM lParam) {
     const LRESULT result = CallEdit(box, edit, WM_SETFONT, wParam, lParam);
     box.tabWidth = MeasureTabWidth(box, edit);
+    box.wrapSlack = MeasureWrapSlack(box, edit);
     ShowTextFromStart(box, edit);
     return result;
 }
@@ -650,6 +669,62 @@ LRESULT OnControlTimer(OutputBoxState& box, HWND edit, WPARAM wParam, LPARAM lPa
     return result;
 }
 
+// The line messages of a paged box, answered for the whole text: see window/output_lines.h.
+
+// The rows of the whole text, as they are now cut.
+const RowStarts& WholeTextRows(OutputBoxState& box, HWND edit) {
+    if (box.rows.empty() || box.rowsWidth != box.rowWidth) {
+        const RowCutter cutter(edit, RowCutWidth(box, box.rowWidth), box.tabWidth,
+                               AnsiCharacters());
+        box.rows = RowsOfPages(WholeText(box), box.pages, cutter);
+        box.rowsWidth = box.rowWidth;
+    }
+    return box.rows;
+}
+
+LRESULT OnLineMessage(OutputBoxState& box, HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+    TakeInUserSelection(box, edit, false);
+    const LineQuery query = {WholeText(box), WholeTextRows(box, edit), box.anchor, box.active};
+    switch (message) {
+        case EM_GETLINECOUNT:
+            return AnswerLineCount(query);
+        case EM_LINEINDEX:
+            return AnswerLineIndex(query, wParam);
+        case EM_LINELENGTH:
+            return AnswerLineLength(query, wParam);
+        case EM_LINEFROMCHAR:
+            return AnswerLineFromChar(query, wParam);
+        case EM_GETLINE:
+            return AnswerGetLine(query, wParam, lParam);
+        default:  // EM_GETFIRSTVISIBLELINE
+            return static_cast<LRESULT>(RowOf(query.rows, FirstVisibleOffset(box, edit)));
+    }
+}
+
+// Where the character at a byte of the whole text is drawn: known for what the control holds.
+LRESULT OnPositionFromChar(const OutputBoxState& box, HWND edit, WPARAM offset) {
+    if (offset < box.part.begin || offset > box.part.end) {
+        return -1;
+    }
+    return CallEdit(box, edit, EM_POSFROMCHAR, UnitsOfTextOffset(box, offset), 0);
+}
+
+// The character nearest a point, in the whole text, and its row; each in 16 bits, as a plain
+// edit control answers.
+LRESULT OnCharFromPosition(OutputBoxState& box, HWND edit, LPARAM point) {
+    const LRESULT answer = CallEdit(box, edit, EM_CHARFROMPOS, 0, point);
+    if (answer == -1) {
+        return -1;
+    }
+    // The control's own character index in full, from its row's start.
+    const LRESULT rowStart = CallEdit(box, edit, EM_LINEINDEX, HIWORD(answer), 0);
+    const LRESULT units =
+        rowStart + static_cast<WORD>(LOWORD(answer) - static_cast<WORD>(rowStart));
+    const size_t offset = TextOffsetOfUnits(box, units);
+    const size_t row = RowOf(WholeTextRows(box, edit), offset);
+    return MAKELRESULT(static_cast<WORD>(offset), static_cast<WORD>(row));
+}
+
 // A box whose control holds only some pages answers these itself; any other message, and
 // every message while the control holds the whole text, goes to the control as it is.
 LRESULT RoutePagedBoxMessage(OutputBoxState& box, HWND edit, UINT message, WPARAM wParam,
@@ -679,6 +754,19 @@ LRESULT RoutePagedBoxMessage(OutputBoxState& box, HWND edit, UINT message, WPARA
             return OnMouseSelectionEnd(box, edit, message, wParam, lParam);
         case WM_TIMER:
             return OnControlTimer(box, edit, wParam, lParam);
+        case EM_GETLINECOUNT:
+        case EM_LINEINDEX:
+        case EM_LINELENGTH:
+        case EM_LINEFROMCHAR:
+        case EM_GETLINE:
+        case EM_GETFIRSTVISIBLELINE:
+            return OnLineMessage(box, edit, message, wParam, lParam);
+        case EM_POSFROMCHAR:
+            return OnPositionFromChar(box, edit, wParam);
+        case EM_CHARFROMPOS:
+            return OnCharFromPosition(box, edit, lParam);
+        case EM_GETHANDLE:  // the control holds only a part, with rows of its own
+            return 0;
         default:
             return CallEdit(box, edit, message, wParam, lParam);
     }
@@ -691,7 +779,12 @@ LRESULT CALLBACK OutputBoxProc(HWND edit, UINT message, WPARAM wParam, LPARAM lP
     if (!box) {
         return DefWindowProcA(edit, message, wParam, lParam);
     }
+    if (IsKeyKeptFromOutputBox(message, wParam)) {
+        return 0;  // Esc and Enter do nothing here, as elsewhere in the window
+    }
     switch (message) {
+        case WM_GETDLGCODE:
+            return OutputBoxDialogCode(CallEdit(*box, edit, message, wParam, lParam));
         case WM_SETTEXT:  // ShowInOutputBox's texts: see OnSetText
             return OnSetText(*box, edit, lParam);
         case WM_GETTEXT:
@@ -721,6 +814,7 @@ void AttachOutputBox(HWND edit) {
     box->part.end = box->ownText.size();
     box->editProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(edit, GWLP_WNDPROC));
     box->tabWidth = MeasureTabWidth(*box, edit);
+    box->wrapSlack = MeasureWrapSlack(*box, edit);
     SetWindowLongPtrA(edit, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(box));
     SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(OutputBoxProc));
     ShowTextFromStart(*box, edit);

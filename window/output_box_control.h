@@ -8,11 +8,13 @@
 // lays out quickly the box gives it whole, as a plain EDIT control holds it. Any other the box
 // keeps itself and gives the control only the pages around what shows, moving them as the
 // user scrolls; pages are cut by what they cost the control to lay out (tabs weigh far more
-// than plain bytes), and the box cuts the rows of long lines, and of tabbed lines wider than
-// the box, itself, so the control never wraps them. WM_GETTEXT, WM_GETTEXTLENGTH, EM_SETSEL,
-// EM_GETSEL and WM_COPY (Ctrl+C, the context menu's Copy) answer for the whole text either
-// way, the selection's two ends are kept in the whole text whatever pages the control holds,
-// and the scroll bar stands for the whole text.
+// than plain bytes), and the box cuts the rows of every line wider than the box itself, so the
+// control never wraps one. WM_GETTEXT, WM_GETTEXTLENGTH, EM_SETSEL, EM_GETSEL and WM_COPY
+// (Ctrl+C, the context menu's Copy) answer for the whole text either way, and so do the line
+// messages that other programs read rows with (EM_GETLINE, EM_LINEINDEX and the others: rows
+// counted in the whole text, copies within the caller's buffer; window/output_lines.h); the
+// selection's two ends are kept in the whole text whatever pages the control holds, and the
+// scroll bar stands for the whole text.
 #include <windows.h>
 
 #include <string>

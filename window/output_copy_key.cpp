@@ -8,7 +8,7 @@ constexpr WPARAM kCtrlCCharacter = 3;  // what Ctrl+C types
 
 bool HasOwnSelection(HWND control) {
     if (!(SendMessageA(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)) {
-        return false;  // not an edit box
+        return false;  // not an edit box, or the output box
     }
     DWORD start = 0;
     DWORD end = 0;
@@ -17,16 +17,22 @@ bool HasOwnSelection(HWND control) {
     return start != end;
 }
 
+bool IsCtrlInsert(const MSG& message) {
+    return message.message == WM_KEYDOWN && message.wParam == VK_INSERT &&
+           GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_MENU) >= 0;
+}
+
 }  // namespace
 
-bool CopyOutputBoxOnCtrlC(HWND window, const MSG& message) {
-    if (message.message != WM_CHAR || message.wParam != kCtrlCCharacter) {
+bool CopyOnCopyKeys(HWND window, const MSG& message) {
+    const bool ctrlC = message.message == WM_CHAR && message.wParam == kCtrlCCharacter;
+    if (!ctrlC && !IsCtrlInsert(message)) {
         return false;
     }
     const HWND output = GetDlgItem(window, IDC_OUTPUT);
     const HWND target = message.hwnd;
-    if (!output || target == output || (target != window && !IsChild(window, target)) ||
-        HasOwnSelection(target)) {
+    if (!output || (ctrlC && target == output) || (target != window && !IsChild(window, target)) ||
+        (target != output && HasOwnSelection(target))) {
         return false;
     }
     // The box's own Copy: the same bytes and formats as Ctrl+C in the box itself.

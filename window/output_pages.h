@@ -30,6 +30,9 @@ class CharacterStarts {
     static CharacterStarts DoubleByte(const std::array<bool, 256>& leadBytes);
     static CharacterStarts Utf8();
 
+    // Whether every byte is a character of its own.
+    bool IsSingleByte() const { return kind_ == Kind::kSingleByte; }
+
     // The first character start at or after `at` (at most the text's end), walking from
     // `known`, a character start at or before `at`.
     size_t NextStart(const std::string& text, size_t known, size_t at) const;

@@ -27,7 +27,34 @@ FontDc::~FontDc() {
 }
 
 RowCutter::RowCutter(HWND edit, int width, int tabWidth, const CharacterStarts& characters)
-    : dc_(edit), width_(width), tabWidth_(std::max(1, tabWidth)), characters_(characters) {}
+    : dc_(edit), width_(width), tabWidth_(std::max(1, tabWidth)), characters_(characters) {
+    TEXTMETRICA metrics = {};
+    GetTextMetricsA(dc_.Get(), &metrics);
+    const int widest = std::max(1, static_cast<int>(metrics.tmMaxCharWidth));
+    byteWidths_.fill(widest);
+    INT widths[256] = {};
+    if (characters_.IsSingleByte() && GetCharWidth32A(dc_.Get(), 0, 255, widths)) {
+        for (size_t byte = 0; byte < byteWidths_.size(); ++byte) {
+            byteWidths_[byte] = std::max(0, static_cast<int>(widths[byte]));
+        }
+        margin_ = widest;
+    }
+}
+
+bool RowCutter::SurelyFits(const std::string& text, size_t from, size_t to) const {
+    const int room = width_ - margin_;
+    int x = 0;
+    for (size_t at = from; at < to; ++at) {
+        if (IsControlCharacter(text[at])) {
+            return false;
+        }
+        x += byteWidths_[static_cast<unsigned char>(text[at])];
+        if (x > room) {
+            return false;
+        }
+    }
+    return true;
+}
 
 bool RowCutter::MustCutRows(const std::string& text, size_t from, size_t to) const {
     if (to - from > kLongLineBytes) {
@@ -42,6 +69,9 @@ bool RowCutter::MustCutRows(const std::string& text, size_t from, size_t to) con
 
 void RowCutter::AppendRowBreaks(const std::string& text, size_t from, size_t to,
                                 std::vector<size_t>& breaks) const {
+    if (SurelyFits(text, from, to)) {
+        return;
+    }
     size_t row = from;
     while (row < to) {
         size_t cut = FittingEnd(text, row, to);

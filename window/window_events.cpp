@@ -4,16 +4,17 @@
 
 #include <memory>
 
-#include "runs/analyzer_jobs.h"
 #include "runs/control_ids.h"
 #include "runs/posted_box_text.h"
 #include "runs/settings_file.h"
 #include "window/batch_control.h"
 #include "window/dropped_files.h"
 #include "window/geometry.h"
+#include "window/help_control.h"
 #include "window/keyboard_focus.h"
 #include "window/main_window_state.h"
 #include "window/output_copy_key.h"
+#include "window/pasted_files.h"
 #include "window/select_all_accelerator.h"
 #include "window/size_grip.h"
 
@@ -33,19 +34,6 @@ void OnSizing(HWND window, WPARAM edge, RECT* proposed) {
     if (const MainWindowState* state = MainWindowStateOf(window)) {
         EnforceMinTrackSize(window, edge, proposed, state->MinTrackWidth, state->MinTrackHeight);
     }
-}
-
-void SelectAllOutput(HWND window) {
-    SendMessageA(GetDlgItem(window, IDC_OUTPUT), EM_SETSEL, 0, -1);
-}
-
-LRESULT OnHelpClicked(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    // The help run would replace the Log text that the worker is building.
-    if (BatchIsRunning(window)) {
-        MessageBeep(MB_OK);
-        return 0;
-    }
-    return HelpRun(window, message, wParam, lParam);
 }
 
 void OnPaint(HWND window) {
@@ -80,6 +68,16 @@ void OnFinalDestroy(HWND window) {
     }
 }
 
+// Whether a WM_NCDESTROY is the system's, the last message of a window that DestroyWindow
+// ends: that one comes after the window's children are destroyed, and the main window always
+// has its controls until then. Another program can send the message too, but cannot destroy
+// the controls (DestroyWindow works only on the window's own thread). Where the message comes
+// from does not tell: DestroyWindow inside a message sent by another program (its close
+// command, say) sends WM_NCDESTROY while InSendMessageEx says ISMEX_SEND, as for a forged one.
+bool IsBeingDestroyed(HWND window) {
+    return GetWindow(window, GW_CHILD) == nullptr;
+}
+
 bool IsCloseCommand(WPARAM wParam) {
     // The system uses the low four bits of the command itself.
     return (wParam & 0xFFF0) == SC_CLOSE;
@@ -103,7 +101,7 @@ INT_PTR MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
             return 0;
         case WM_COMMAND:
             if (HIWORD(wParam) == 1 && LOWORD(wParam) == IDM_SELECT_ALL_OUTPUT) {
-                SelectAllOutput(window);
+                SelectWholeOutput(window);
             }
             return 0;
         case WM_DROPFILES:
@@ -116,6 +114,11 @@ INT_PTR MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
             return 0;
         case kBoxTextPostedMessage:
             ShowPostedBoxText(window);
+            return 0;
+        case WM_DESTROY:  // the controls go after their window: their names go first
+            if (MainWindowState* state = MainWindowStateOf(window)) {
+                state->accessibleNames.Clear();
+            }
             return 0;
         default:
             return 0;
@@ -137,6 +140,9 @@ void EndMainWindow(HWND window) {
 
 INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCDESTROY) {
+        if (!IsBeingDestroyed(window)) {
+            return TRUE;  // sent by another program: nothing is freed, not even the dialog's own
+        }
         OnFinalDestroy(window);
         return FALSE;
     }
@@ -209,7 +215,10 @@ void HandleMainWindowMessage(HWND window, MSG& message) {
             TranslateMessage(&message);
             return;
         }
-        if (CopyOutputBoxOnCtrlC(window, message)) {
+        if (CopyOnCopyKeys(window, message)) {
+            return;
+        }
+        if (PasteFilesOnKey(window, message)) {
             return;
         }
         if (IsDialogMessageA(window, &message)) {
@@ -220,8 +229,10 @@ void HandleMainWindowMessage(HWND window, MSG& message) {
     DispatchMessageA(&message);
 }
 
-void RunMainWindow(HWND window) {
+void RunMainWindow(HWND window, const std::vector<GivenFile>& files) {
     PrepareMainWindow(window);
+    // Taken before the first paint, which then shows their listing.
+    TakeFiles(window, files);
     while (IsWindow(window)) {
         MSG message;
         if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {

@@ -3,6 +3,10 @@
 // and the message loop that runs until the window is gone.
 #include <windows.h>
 
+#include <vector>
+
+#include "window/dropped_files.h"
+
 // Given to CreateDialogIndirectParamA. Until the window is prepared it leaves every
 // message to the dialog manager; from then on buttons reach their handlers first and
 // everything else goes to MainWindowProc. At WM_NCDESTROY, however the window goes, it stops
@@ -19,9 +23,10 @@ void EndMainWindow(HWND window);
 
 // Initialises and lays out the hidden window, routes its messages, and shows it.
 void PrepareMainWindow(HWND window);
-// One message of the loop: the accelerator and the output box's Ctrl+C first, then the
-// dialog keys, then the rest.
+// One message of the loop: the accelerator, the output box's Ctrl+C and a paste of files
+// first, then the dialog keys, then the rest.
 void HandleMainWindowMessage(HWND window, MSG& message);
-// Prepares and shows the window and runs its messages until the window is gone; WM_QUIT
-// does not end it.
-void RunMainWindow(HWND window);
+// Prepares and shows the window, takes `files` as a drop (the files the program was started
+// with; none: nothing changes), and runs its messages until the window is gone; WM_QUIT does
+// not end it.
+void RunMainWindow(HWND window, const std::vector<GivenFile>& files);

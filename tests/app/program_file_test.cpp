@@ -1,6 +1,8 @@
 // NvxShell.exe as built, read as Windows reads it: the version resource that Explorer's
 // Properties show, the icon that Explorer extracts from the file at each of its sizes, and the
 // icon in the caption of the running program's window, seen from another process on the screen.
+// The same for the demo analyzer, build/demo/NVX.EXE, whose properties and icon tell it from
+// the program and from the real analyzer.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -29,6 +31,40 @@ std::string ProgramFile() {
         return named;
     }
     return ProgramPathPrefix('\\') + "NvxShell.exe";
+}
+
+// The demo analyzer under test: the build's, or the one that NVX_DEMO_FILE names.
+std::string DemoAnalyzerFile() {
+    char named[4 * MAX_PATH] = {};
+    const DWORD length = GetEnvironmentVariableA("NVX_DEMO_FILE", named, sizeof named);
+    if (length > 0 && length < sizeof named) {
+        return named;
+    }
+    return ProgramPathPrefix('\\') + DEMO_NVX_FOLDER_FROM_TESTS "NVX.EXE";
+}
+
+// A file's whole version resource, as Explorer's Properties read it; empty without one.
+std::vector<char> VersionInfoOf(const std::string& file) {
+    DWORD handle = 0;
+    const DWORD bytes = GetFileVersionInfoSizeA(file.c_str(), &handle);
+    std::vector<char> info(bytes);
+    if (bytes == 0 || !GetFileVersionInfoA(file.c_str(), 0, bytes, info.data())) {
+        info.clear();
+    }
+    return info;
+}
+
+// The fixed part's file version, "major.minor.patch".
+std::string FixedFileVersion(const std::vector<char>& info) {
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT fixedLength = 0;
+    if (!VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &fixedLength) ||
+        !fixed) {
+        return "(none)";
+    }
+    return std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." +
+           std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +
+           std::to_string(HIWORD(fixed->dwFileVersionLS));
 }
 
 std::string VersionValue(const std::vector<char>& info, const std::string& name) {
@@ -97,19 +133,9 @@ void ExpectSameIcon(HICON shown, HICON fromFile, int size, const std::string& wh
 
 TEST(ProgramFile, VersionResourceNamesTheProgramItsVersionAndItsCopyright) {
     const std::string file = ProgramFile();
-    DWORD handle = 0;
-    const DWORD bytes = GetFileVersionInfoSizeA(file.c_str(), &handle);
-    ASSERT_GT(bytes, 0u) << file << " has no version resource";
-    std::vector<char> info(bytes);
-    ASSERT_TRUE(GetFileVersionInfoA(file.c_str(), 0, bytes, info.data()));
-
-    VS_FIXEDFILEINFO* fixed = nullptr;
-    UINT fixedLength = 0;
-    ASSERT_TRUE(VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &fixedLength));
-    const std::string fixedVersion = std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." +
-                                     std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +
-                                     std::to_string(HIWORD(fixed->dwFileVersionLS));
-    EXPECT_EQ(fixedVersion, NVX_VERSION_TEXT);
+    const std::vector<char> info = VersionInfoOf(file);
+    ASSERT_FALSE(info.empty()) << file << " has no version resource";
+    EXPECT_EQ(FixedFileVersion(info), NVX_VERSION_TEXT);
 
     const struct {
         const char* name;
@@ -233,4 +259,56 @@ TEST(ProgramWindow, CaptionShowsTheProgramsIconOnTheScreen) {
     DWORD exitCode = 1;
     GetExitCodeProcess(process.Get(), &exitCode);
     EXPECT_EQ(exitCode, 0u);
+}
+
+// Explorer's Properties of the demo NVX.EXE say that it is the demo, of this version.
+TEST(DemoAnalyzerFile, VersionResourceNamesItTheDemoStandIn) {
+    const std::string file = DemoAnalyzerFile();
+    const std::vector<char> info = VersionInfoOf(file);
+    ASSERT_FALSE(info.empty()) << file << " has no version resource";
+    EXPECT_EQ(FixedFileVersion(info), NVX_VERSION_TEXT);
+    const struct {
+        const char* name;
+        std::string value;
+    } values[] = {
+        {"CompanyName", "Nolvex"},
+        {"FileDescription", "Nolvex Analyzer demo stand-in"},
+        {"FileVersion", NVX_VERSION_TEXT},
+        {"LegalCopyright", NVX_COPYRIGHT_TEXT},
+        {"OriginalFilename", "NVX.EXE"},
+        {"ProductName", "Nolvex Analyzer (GUI Shell)"},
+        {"ProductVersion", NVX_VERSION_TEXT},
+    };
+    for (const auto& v : values) {
+        EXPECT_EQ(VersionValue(info, v.name), v.value) << v.name;
+    }
+    // The details' comment says what it is, and what to do with it.
+    const std::string comments = VersionValue(info, "Comments");
+    EXPECT_NE(comments.find("Not the Nolvex analyzer"), std::string::npos) << comments;
+    EXPECT_NE(comments.find("real NVX.EXE"), std::string::npos) << comments;
+}
+
+// What Explorer shows for the demo NVX.EXE at each size: its own icon file's image, never the
+// program's.
+TEST(DemoAnalyzerFile, ExplorerShowsItsOwnIconNotTheProgramsAtEverySize) {
+    const std::string demoIcon = CommittedIconFile(IDR_COMMITTED_DEMO_ICON_FILE);
+    const std::string programIcon = CommittedIconFile();
+    ASSERT_FALSE(demoIcon.empty());
+    ASSERT_FALSE(programIcon.empty());
+    const std::vector<int> sizes = IconFileSizes(demoIcon);
+    EXPECT_EQ(sizes, IconFileSizes(programIcon));
+    for (int size : sizes) {
+        HICON shown = nullptr;
+        ASSERT_EQ(SHDefExtractIconA(DemoAnalyzerFile().c_str(), 0, 0, &shown, nullptr, size), S_OK)
+            << DemoAnalyzerFile() << " at " << size;
+        const HICON own = IconFromFile(demoIcon, size);
+        const HICON program = IconFromFile(programIcon, size);
+        ExpectSameIcon(shown, own, size, "the demo's icon at " + std::to_string(size));
+        ASSERT_NE(program, nullptr) << size;
+        EXPECT_FALSE(DrawnOver(shown, size, 0xFFFFFF) == DrawnOver(program, size, 0xFFFFFF))
+            << "the demo's icon at " << size << " draws as the program's";
+        DestroyIcon(shown);
+        DestroyIcon(own);
+        DestroyIcon(program);
+    }
 }

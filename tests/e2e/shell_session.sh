@@ -91,11 +91,12 @@ session_wait_pid() {
   return 1
 }
 
-# Starts NvxShell.exe from the program folder, from another current folder, and waits for
-# its window.
+# Starts NvxShell.exe from the program folder, from another current folder (the session's
+# own, $session_work), with the arguments given, and waits for its window.
+# shellcheck disable=SC2120  # most tests start it without arguments
 shell_start() {
   [ -z "$shell_pid" ] || fail "shell_start: the program still runs"
-  (cd "$session_work" && exec wine "$program_folder/NvxShell.exe") \
+  (cd "$session_work" && exec wine "$program_folder/NvxShell.exe" "$@") \
     >>"$session_work/wine.out" 2>&1 </dev/null &
   shell_pid=$!
   if ! driver wait-window "$START_MS"; then

@@ -22,32 +22,57 @@
 //   control-rect ID                 the same for a control
 //   selection ID                    print "start end" of an edit box's selection (EM_GETSEL)
 //   set-text ID TEXT                set a control's text (WM_SETTEXT)
+//   caret-row ID                    read an edit box's caret row as accessibility and
+//                                   automation tools do: EM_LINEFROMCHAR (-1), EM_GETLINE of
+//                                   that row into a 200-byte buffer, EM_GETFIRSTVISIBLELINE,
+//                                   then EM_LINELENGTH of the row (at its EM_LINEINDEX); print
+//                                   "ROW COPIED FIRST LENGTH" and a line end, then the copied
+//                                   bytes and a line end; fails when more was copied than the
+//                                   buffer holds
 //   close                           post WM_CLOSE to the window, as taskkill without /F does
 //   send-command ID MS              send (not post) WM_COMMAND with ID and BN_CLICKED, as
 //                                   automation tools press a button; fails when the window
 //                                   has not answered within MS
 //   send-close MS                   send WM_SYSCOMMAND SC_CLOSE, the caption's close command
+//   send-ncdestroy MS               send WM_NCDESTROY, which only the system should send, as
+//                                   the last message of a window that DestroyWindow ends
 //   pid                             print the id of the window's process and a line end
 //   focus                           print where the window's thread has the keyboard focus
 //                                   (GetGUIThreadInfo): "ID enabled|disabled" for a control
 //                                   of the window, else "window", "none" or "elsewhere"
 //   wait-focus ID MS                wait until the enabled control ID has the focus
+//   wait-menu 1|0 MS                wait until a popup menu of the window's thread shows (1)
+//                                   / none does (0): a shown window of the menu class
 //   clipboard-to-file PATH          write the clipboard's CF_TEXT to PATH, up to its first
 //                                   zero byte; fails when it has no CF_TEXT
 //   clipboard-formats               print the clipboard's formats (EnumClipboardFormats),
 //                                   and CF_LOCALE's value after "=", in one line
 //   set-clipboard TEXT              make TEXT the clipboard's only content, as CF_TEXT
+//   error-text CODE                 print the system's text for the error CODE (FormatMessageA,
+//                                   inserts left as they stand) without its line end; needs no
+//                                   window
+//   set-clipboard-files COUNT PATH...
+//                                   make COUNT paths the clipboard's only content, as CF_HDROP
+//                                   (wide names), as a file manager's Copy leaves them; the
+//                                   paths are taken as they are, without escapes
+//   ping MS                         send WM_NULL and print how long the answer took ("N ms");
+//                                   fails when the window has not answered within MS
+//   post-poll COUNT MS              post COUNT WM_TIMER messages with the program's poll id
+//                                   (1), then wait up to MS until the window has handled them:
+//                                   a posted EM_SETSEL behind them reaches the options box
+//                                   (whose selection is then put back as it was)
 //   end-session close-app|logoff|shutdown MS
 //                                   send WM_QUERYENDSESSION with that lParam and print its
 //                                   answer; when it is TRUE, send WM_ENDSESSION (TRUE) too, as
 //                                   the system and the Restart Manager do
-// Every command but wait-window expects the window to be there already.
+// Every command but wait-window, wait-gone and error-text expects the window to be there already.
 //
 // Exit codes: 0 all commands done; 1 a check failed or a wait timed out; 2 wrong usage;
 // 3 no window with that caption; 4 no control with that id; 5 the window did not answer a
 // message within 5 s, or the output file could not be written. Each failure is explained on
 // stderr.
 #include <windows.h>
+#include <shlobj.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -55,8 +80,10 @@
 #include <string>
 #include <vector>
 
+#include "runs/control_ids.h"
 #include "runs/unique_handle.h"
 #include "tests/support/byte_escapes.h"
+#include "window/batch_control.h"
 
 namespace {
 
@@ -173,6 +200,8 @@ class Driver {
             return WaitWindow(command);
         if (command == "wait-gone")
             return WaitGone(command);
+        if (command == "error-text")
+            return ErrorText(command);
         // Every other command needs the window now.
         if (window_ == nullptr && (window_ = FindExactWindow(caption_)) == nullptr) {
             return Fail(kNoWindow, command, "no window with the caption \"" + caption_ + "\"");
@@ -197,24 +226,36 @@ class Driver {
             return Selection(command);
         if (command == "set-text")
             return SetText(command);
+        if (command == "caret-row")
+            return CaretRow(command);
         if (command == "close")
             return Close(command);
         if (command == "send-command")
             return SendCommand(command);
         if (command == "send-close")
             return SendClose(command);
+        if (command == "send-ncdestroy")
+            return Send(command, WM_NCDESTROY, 0, 0);
         if (command == "pid")
             return Pid(command);
         if (command == "focus")
             return Focus(command);
         if (command == "wait-focus")
             return WaitFocus(command);
+        if (command == "wait-menu")
+            return WaitMenu(command);
         if (command == "clipboard-to-file")
             return ClipboardToFile(command);
         if (command == "clipboard-formats")
             return ClipboardFormats(command);
         if (command == "set-clipboard")
             return SetClipboard(command);
+        if (command == "set-clipboard-files")
+            return SetClipboardFiles(command);
+        if (command == "ping")
+            return Ping(command);
+        if (command == "post-poll")
+            return PostPoll(command);
         if (command == "end-session")
             return EndSession(command);
         return Fail(kUsage, command, "unknown command");
@@ -288,6 +329,24 @@ class Driver {
             }
             Sleep(kPollMs);
         }
+    }
+
+    int ErrorText(const std::string& command) {
+        long code = 0;
+        if (!TakeNumber(&code)) {
+            return Fail(kUsage, command, "expects CODE");
+        }
+        char text[2048] = {};
+        DWORD length =
+            FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                           static_cast<DWORD>(code), 0, text, sizeof text, nullptr);
+        while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n')) {
+            --length;
+        }
+        if (!Print(std::string(text, length))) {
+            return Fail(kNoAnswer, command, "cannot write to stdout");
+        }
+        return kDone;
     }
 
     int Text(const std::string& command) {
@@ -460,6 +519,47 @@ class Driver {
         return kDone;
     }
 
+    int CaretRow(const std::string& command) {
+        int code = kDone;
+        const HWND edit = TakeControl(command, &code);
+        if (edit == nullptr)
+            return code;
+        DWORD_PTR row = 0;
+        if (!Ask(edit, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0, &row)) {
+            return Fail(kNoAnswer, command, "EM_LINEFROMCHAR unanswered");
+        }
+        // The buffer's size in its first WORD, as EM_GETLINE wants it; a guard beyond it.
+        constexpr size_t kBufferBytes = 200;
+        std::vector<char> buffer(kBufferBytes + 16, '#');
+        *reinterpret_cast<WORD*>(buffer.data()) = static_cast<WORD>(kBufferBytes);
+        DWORD_PTR length = 0;
+        if (!Ask(edit, EM_GETLINE, row, reinterpret_cast<LPARAM>(buffer.data()), &length)) {
+            return Fail(kNoAnswer, command, "EM_GETLINE unanswered");
+        }
+        DWORD_PTR first = 0;
+        if (!Ask(edit, EM_GETFIRSTVISIBLELINE, 0, 0, &first)) {
+            return Fail(kNoAnswer, command, "EM_GETFIRSTVISIBLELINE unanswered");
+        }
+        DWORD_PTR start = 0;
+        DWORD_PTR rowLength = 0;
+        if (!Ask(edit, EM_LINEINDEX, row, 0, &start) ||
+            !Ask(edit, EM_LINELENGTH, start, 0, &rowLength)) {
+            return Fail(kNoAnswer, command, "EM_LINEINDEX or EM_LINELENGTH unanswered");
+        }
+        if (length > kBufferBytes) {
+            return Fail(kCheckFailed, command,
+                        "EM_GETLINE of row " + std::to_string(row) + " says it copied " +
+                            std::to_string(length) + " bytes into a buffer of " +
+                            std::to_string(kBufferBytes));
+        }
+        if (!Print(std::to_string(row) + " " + std::to_string(length) + " " +
+                   std::to_string(first) + " " + std::to_string(rowLength) + "\n" +
+                   std::string(buffer.data(), length) + "\n")) {
+            return Fail(kNoAnswer, command, "cannot write to stdout");
+        }
+        return kDone;
+    }
+
     int Close(const std::string& command) {
         if (!PostMessageA(window_, WM_CLOSE, 0, 0)) {
             return Fail(kNoAnswer, command, "PostMessage failed");
@@ -550,6 +650,37 @@ class Driver {
         return kDone;
     }
 
+    // Whether a popup menu (a window of the system's menu class) of the window's thread shows.
+    bool MenuShows() const {
+        const DWORD thread = GetWindowThreadProcessId(window_, nullptr);
+        HWND menu = nullptr;
+        while ((menu = FindWindowExA(nullptr, menu, "#32768", nullptr)) != nullptr) {
+            if (IsWindowVisible(menu) && GetWindowThreadProcessId(menu, nullptr) == thread) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    int WaitMenu(const std::string& command) {
+        long wanted = 0;
+        long timeoutMs = 0;
+        if (!TakeNumber(&wanted) || (wanted != 0 && wanted != 1) || !TakeNumber(&timeoutMs)) {
+            return Fail(kUsage, command, "expects 1|0 MS");
+        }
+        const DWORD start = GetTickCount();
+        while (MenuShows() != (wanted == 1)) {
+            if (GetTickCount() - start >= static_cast<DWORD>(timeoutMs)) {
+                return Fail(
+                    kCheckFailed, command,
+                    std::string(wanted ? "no popup menu shows" : "a popup menu still shows") +
+                        " after " + std::to_string(timeoutMs) + " ms");
+            }
+            Sleep(kPollMs);
+        }
+        return kDone;
+    }
+
     // The clipboard, open for as long as this lives; another program may hold it a moment.
     class OpenedClipboard {
       public:
@@ -632,18 +763,57 @@ class Driver {
             return Fail(kUsage, command, "expects TEXT");
         }
         text = UnescapeBytes(text);
+        const std::string bytes(text.c_str(), text.size() + 1);
+        return PutOnClipboard(CF_TEXT, bytes)
+                   ? kDone
+                   : Fail(kNoAnswer, command, "the clipboard could not be set");
+    }
+
+    // A DROPFILES block with wide names, each ended by a zero, the list by another.
+    int SetClipboardFiles(const std::string& command) {
+        long count = 0;
+        if (!TakeNumber(&count) || count < 0) {
+            return Fail(kUsage, command, "expects COUNT PATH...");
+        }
+        std::wstring names;
+        for (long i = 0; i < count; ++i) {
+            std::string path;
+            if (!TakeArg(&path)) {
+                return Fail(kUsage, command, "expects COUNT PATH...");
+            }
+            std::wstring wide(path.size() + 1, L'\0');
+            wide.resize(static_cast<size_t>(MultiByteToWideChar(
+                CP_ACP, 0, path.c_str(), -1, &wide[0], static_cast<int>(wide.size()))));
+            names += wide;  // with its terminating zero
+        }
+        names += L'\0';
+        if (count == 0) {
+            names += L'\0';
+        }
+        DROPFILES header = {};
+        header.pFiles = sizeof header;
+        header.fWide = TRUE;
+        std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
+        bytes.append(reinterpret_cast<const char*>(names.data()), names.size() * sizeof(wchar_t));
+        return PutOnClipboard(CF_HDROP, bytes)
+                   ? kDone
+                   : Fail(kNoAnswer, command, "the clipboard could not be set");
+    }
+
+    // Makes `bytes` in `format` the clipboard's only content.
+    static bool PutOnClipboard(UINT format, const std::string& bytes) {
         // EmptyClipboard makes the opener the owner, and only a window can own data.
         const HWND owner = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                            GetModuleHandleA(nullptr), nullptr);
         bool done = false;
         {
             OpenedClipboard clipboard(owner);
-            HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-            char* bytes = memory ? static_cast<char*>(GlobalLock(memory)) : nullptr;
-            if (clipboard.IsOpen() && bytes != nullptr && EmptyClipboard()) {
-                std::memcpy(bytes, text.c_str(), text.size() + 1);
+            HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+            char* data = memory ? static_cast<char*>(GlobalLock(memory)) : nullptr;
+            if (clipboard.IsOpen() && data != nullptr && EmptyClipboard()) {
+                std::memcpy(data, bytes.data(), bytes.size());
                 GlobalUnlock(memory);
-                done = SetClipboardData(CF_TEXT, memory) != nullptr;
+                done = SetClipboardData(format, memory) != nullptr;
             }
             if (!done && memory != nullptr) {
                 GlobalFree(memory);
@@ -652,7 +822,70 @@ class Driver {
         if (owner != nullptr) {
             DestroyWindow(owner);
         }
-        return done ? kDone : Fail(kNoAnswer, command, "the clipboard could not be set");
+        return done;
+    }
+
+    int Ping(const std::string& command) {
+        long timeoutMs = 0;
+        if (!TakeNumber(&timeoutMs)) {
+            return Fail(kUsage, command, "expects MS");
+        }
+        const DWORD start = GetTickCount();
+        DWORD_PTR ignored = 0;
+        if (!SendMessageTimeoutA(window_, WM_NULL, 0, 0, SMTO_NORMAL, static_cast<UINT>(timeoutMs),
+                                 &ignored)) {
+            return Fail(kCheckFailed, command,
+                        "no answer to WM_NULL within " + std::to_string(timeoutMs) + " ms");
+        }
+        if (!Print(std::to_string(GetTickCount() - start) + " ms\n")) {
+            return Fail(kNoAnswer, command, "cannot write to stdout");
+        }
+        return kDone;
+    }
+
+    int PostPoll(const std::string& command) {
+        long count = 0;
+        long timeoutMs = 0;
+        if (!TakeNumber(&count) || count < 0 || !TakeNumber(&timeoutMs)) {
+            return Fail(kUsage, command, "expects COUNT MS");
+        }
+        const HWND options = GetDlgItem(window_, IDC_OPTIONS);
+        DWORD start = 0;
+        DWORD end = 0;
+        DWORD_PTR ignored = 0;
+        if (options == nullptr || !Ask(options, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                                       reinterpret_cast<LPARAM>(&end), &ignored)) {
+            return Fail(kNoAnswer, command, "the options box does not tell its selection");
+        }
+        for (long i = 0; i < count; ++i) {
+            if (!PostMessageA(window_, WM_TIMER, ID_TIMER_POLL, 0)) {
+                return Fail(kNoAnswer, command, "PostMessage failed");
+            }
+        }
+        // Posted messages of a thread are handled in order: once the marker has come, so
+        // have the polls.
+        const DWORD marker = start == 1 && end == 2 ? 2 : 1;
+        PostMessageA(options, EM_SETSEL, marker, marker + 1);
+        const DWORD began = GetTickCount();
+        for (;;) {
+            DWORD nowStart = 0;
+            DWORD nowEnd = 0;
+            if (!Ask(options, EM_GETSEL, reinterpret_cast<WPARAM>(&nowStart),
+                     reinterpret_cast<LPARAM>(&nowEnd), &ignored)) {
+                return Fail(kNoAnswer, command, "EM_GETSEL unanswered");
+            }
+            if (nowStart == marker && nowEnd == marker + 1) {
+                break;
+            }
+            if (GetTickCount() - began >= static_cast<DWORD>(timeoutMs)) {
+                return Fail(
+                    kCheckFailed, command,
+                    "the polls were not handled within " + std::to_string(timeoutMs) + " ms");
+            }
+            Sleep(kPollMs);
+        }
+        Ask(options, EM_SETSEL, start, end, &ignored);
+        return kDone;
     }
 
     int EndSession(const std::string& command) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runs/analyzer_jobs.h"
+#include "runs/ansi_path.h"
 #include "runs/captured_run.h"
 #include "runs/control_ids.h"
 #include "runs/program_path.h"
@@ -230,14 +231,24 @@ TEST_F(AnalyzerJobs, BatchOnAWorkerThreadNeverWaitsForTheWindow) {
     EXPECT_EQ(OutputBox(), "Execution canceled (time out)\r\n" + commandLine + "\r\n");
 }
 
-TEST_F(AnalyzerJobs, HelpRunShowsTheUsageUnnormalised) {
+// The help's worker leaves the Log text, the File list and the box as they are: the window
+// takes its text once it has ended.
+TEST_F(AnalyzerJobs, HelpWorkerGivesTheUsageUnnormalised) {
     LogText = "old";
     FileList = {"kept"};
-    EXPECT_EQ(HelpRun(Window(), WM_COMMAND, 104, 0), 0);
-    const std::string expected = "Stand-in NVX usage:\rNVX.EXE <option> \"<file>\"\r\n" + kTrailer0;
-    EXPECT_EQ(LogText, expected);
-    EXPECT_EQ(OutputBox(), expected);
+    HelpLogText = "older";
+    SetWindowTextA(GetDlgItem(Window(), IDC_OUTPUT), "shown");
+    UniqueHandle worker(CreateThread(nullptr, 0, HelpWorker, Window(), 0, nullptr));
+    ASSERT_TRUE(worker.IsValid());
+    ASSERT_TRUE(PumpMessagesUntilSignalled(worker.Get(), 30000));
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeThread(worker.Get(), &code);
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(HelpLogText, "Stand-in NVX usage:\rNVX.EXE <option> \"<file>\"\r\n" + kTrailer0);
+    EXPECT_EQ(LogText, "old");
+    EXPECT_EQ(OutputBox(), "shown");
     EXPECT_EQ(FileList, std::vector<std::string>{"kept"});
+    HelpLogText.clear();
 }
 
 // ---- The batch's layout against fake runs ----
@@ -352,6 +363,16 @@ TEST(BatchLayout, HeaderRunsSeparatorsFailuresAndLineEnds) {
           cantStart + nvx + " -d \"" + longPath + "\"\r\n",
           cantStart + nvx + " -cv \"" + longPath + "\"\r\n"},
          {ERROR_SUCCESS, ERROR_NO_UNICODE_TRANSLATION, ERROR_FILENAME_EXCED_RANGE}},
+        // A Unix name shown through Wine, without a short form that could stand for it.
+        {"a name with a double quote makes no run, and says that it is no valid name",
+         {"Z:\\say \"hi\".avi"},
+         {"-d"},
+         {},
+         Header(1) + cantStart + nvx + " -d \"Z:\\say \"hi\".avi\"\r\n" +
+             SystemText(ERROR_INVALID_NAME) + "\r\n\r\n" + kEndOfFile,
+         {"Processing file #1 of 1:\r\nZ:\\say \"hi\".avi",
+          cantStart + nvx + " -d \"Z:\\say \"hi\".avi\"\r\n"},
+         {ERROR_INVALID_NAME}},
         {"codes without a message show nothing and add nothing",
          {"C:\\a.avi"},
          {"-d", "-cv"},
@@ -728,4 +749,55 @@ TEST_F(AnalyzerJobs, TheDemoAnalyzerSeesOneOptionAndOnePath) {
         EXPECT_EQ(log.substr(0, c.outputStart.size()), c.outputStart) << c.name << ": " << log;
         EXPECT_EQ(log.find("too many arguments"), std::string::npos) << c.name << ": " << log;
     }
+}
+
+// ---- Names in a double-byte code page ----
+
+// In Shift-JIS (code page 932) the second byte of many characters is 0x5C, a backslash's byte:
+// ソ, 表, 能 and 十 end in it. A folder or an extension-less file named with one at the end
+// reaches the stand-in's C runtime whole, as does a real trailing backslash after one. The
+// names go the drop's way (AnsiPathFor) into a real batch. It needs the ANSI code page 932:
+// CTest runs it with LC_ALL=ja_JP.UTF-8, from which Wine takes that code page.
+class AnalyzerJobsInShiftJis : public AnalyzerJobs {};
+
+TEST_F(AnalyzerJobsInShiftJis, NamesEndingInA5CByteReachTheAnalyzerWhole) {
+    if (GetACP() != 932) {
+        GTEST_SKIP() << "the ANSI code page is " << GetACP() << ", not 932";
+    }
+    const std::wstring wideFolder = FromAnsi(folder_.Path()) + L"\\";
+    const struct {
+        const char* name;
+        std::wstring wide;  // under the test's folder
+        bool folder;
+        const char* suffix;  // added to the name the drop gives
+    } cases[] = {
+        {"a folder \xE4\xB8\x80\xE8\xA6\xA7\xE8\xA1\xA8", L"\x4E00\x89A7\x8868", true, ""},
+        {"the same with a real trailing backslash", L"\x4E00\x89A7\x8868", true, "\\"},
+        {"an extension-less file \xE6\x99\x82\xE5\x88\xBB\xE8\xA1\xA8", L"\x6642\x523B\x8868",
+         false, ""},
+        {"the same with an extension", L"\x6642\x523B\x8868.avi", false, ""},
+        {"\xE3\x82\xBD at the end", L"\x30BD", false, ""},
+        {"\xE8\x83\xBD at the end", L"\x80FD", false, ""},
+        {"\xE5\x8D\x81 at the end", L"\x5341", false, ""},
+        {"in a folder named so", L"\x4E00\x89A7\x8868\\\x6642\x523B\x8868", false, ""},
+    };
+    std::vector<std::string> files;
+    std::string expected;
+    for (const auto& c : cases) {
+        const std::wstring path = wideFolder + c.wide;
+        if (c.folder) {
+            CreateDirectoryW(path.c_str(), nullptr);
+        } else {
+            UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+            ASSERT_TRUE(file.IsValid()) << c.name;
+        }
+        const AnsiPath given = AnsiPathFor(path, MAX_PATH - 1);
+        ASSERT_EQ(given.kind, AnsiPathKind::kName) << c.name;
+        files.push_back(given.text + c.suffix);
+        expected += "option=-d path=" + files.back() + "\r\n" + kTrailer0 + kSeparator + "\r\n\r\n";
+    }
+    const std::string log = RunBatch(files, {}, {"-d"}, FindProgramFolder(), RunCaptured,
+                                     kAnalyzerTimeoutMs, [](const std::string&) {});
+    EXPECT_EQ(log, Header(static_cast<int>(files.size())) + expected);
 }

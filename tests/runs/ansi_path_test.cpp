@@ -57,6 +57,22 @@ TEST(AnsiPathRule, TheNameItselfElseItsShortFormElseNone) {
          ERROR_SUCCESS},
         {"a folder without either, any length", Lossy("C:\\?????\\"), kNoShortForm, kAnyLength,
          AnsiPathKind::kNone, "C:\\?????\\", ERROR_NO_UNICODE_TRANSLATION},
+        // A double quote would cut the name on the analyzer's command line; only a Unix file
+        // shown through Wine can have one.
+        {"a double quote: its short form", Exact("Z:\\tmp\\say \"hi\".avi"),
+         Exact("Z:\\tmp\\SAY_HI~1.AVI"), 259, AnsiPathKind::kShortForm, "Z:\\tmp\\SAY_HI~1.AVI",
+         ERROR_SUCCESS},
+        {"a double quote and no short form", Exact("Z:\\tmp\\say \"hi\".avi"), kNoShortForm, 259,
+         AnsiPathKind::kNone, "Z:\\tmp\\say \"hi\".avi", ERROR_INVALID_NAME},
+        {"a double quote in the short form too", Exact("Z:\\tmp\\\"\".avi"),
+         Exact("Z:\\tmp\\\"\".AVI"), 259, AnsiPathKind::kNone, "Z:\\tmp\\\"\".avi",
+         ERROR_INVALID_NAME},
+        {"a double quote in a folder of any length", Exact("Z:\\a\"b\\"), Exact("Z:\\AB~1\\"),
+         kAnyLength, AnsiPathKind::kShortForm, "Z:\\AB~1\\", ERROR_SUCCESS},
+        {"a double quote outside the code page", Lossy("Z:\\?\".avi"), kNoShortForm, 259,
+         AnsiPathKind::kNone, "Z:\\?\".avi", ERROR_NO_UNICODE_TRANSLATION},
+        {"a double quote in a long path", Exact(longName + "\""), kNoShortForm, 259,
+         AnsiPathKind::kNone, longName + "\"", ERROR_INVALID_NAME},
     };
     for (const auto& c : cases) {
         int shortFormAsked = 0;

@@ -24,7 +24,9 @@
 //   hold PATH              open the file PATH without sharing it and keep it open
 //   crash                  die of an access violation
 //   exit CODE              end with CODE (decimal or 0x hex)
-// "-?" as the option prints a usage text.
+// "-?" as the option prints a usage text; when the environment variable
+// NVX_STAND_IN_HELP_SCENARIO names a scenario file that exists, it first does what that file
+// says (so a test can make the help slow, or hang, or never come).
 #include <conio.h>
 #include <windows.h>
 
@@ -306,6 +308,14 @@ int main(int argc, char** argv) {
     const std::string option = argc > 2 ? argv[1] : "";
     const std::string path = argc > 1 ? argv[argc - 1] : "";
     if (argc == 2 && path == "-?") {
+        char scenario[MAX_PATH] = {};
+        if (GetEnvironmentVariableA("NVX_STAND_IN_HELP_SCENARIO", scenario, MAX_PATH) > 0) {
+            std::ifstream help(scenario, std::ios::binary);
+            std::string first;
+            if (help && std::getline(help, first) && first.rfind("#scenario", 0) == 0) {
+                RunScenario(help);
+            }
+        }
         Write(STD_OUTPUT_HANDLE, "Stand-in NVX usage:\rNVX.EXE <option> \"<file>\"\r\n");
         return 0;
     }

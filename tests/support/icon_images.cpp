@@ -94,9 +94,9 @@ std::vector<DWORD> ScreenPixels(int left, int top, int width, int height) {
     });
 }
 
-std::string CommittedIconFile() {
+std::string CommittedIconFile(int resourceId) {
     HMODULE module = GetModuleHandleA(nullptr);
-    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(IDR_COMMITTED_ICON_FILE),
+    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(resourceId),
                                 MAKEINTRESOURCEA(10));  // RT_RCDATA
     HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
     const void* bytes = loaded ? LockResource(loaded) : nullptr;

@@ -3,9 +3,11 @@
 // as a resource), and icons drawn as the shell draws them, to compare what a window or a
 // program file shows with that file's own images pixel for pixel.
 
-// The resource id under which a test program's resource file carries app/NvxShell.ico whole
-// (RCDATA). Plain preprocessor text: the resource compiler reads this file too.
+// The resource ids under which a test program's resource file carries app/NvxShell.ico and the
+// demo analyzer's tools/nvx/demo_nvx.ico whole (RCDATA). Plain preprocessor text: the
+// resource compiler reads this file too.
 #define IDR_COMMITTED_ICON_FILE 201
+#define IDR_COMMITTED_DEMO_ICON_FILE 202
 
 #ifndef RC_INVOKED
 #include <windows.h>
@@ -13,8 +15,9 @@
 #include <string>
 #include <vector>
 
-// app/NvxShell.ico's bytes, from this test program's resources ("" without them).
-std::string CommittedIconFile();
+// app/NvxShell.ico's bytes (or those of another icon file it carries), from this test
+// program's resources ("" without them).
+std::string CommittedIconFile(int resourceId = IDR_COMMITTED_ICON_FILE);
 // The square sizes that an .ico file holds images of, in file order (256 stands for 0).
 std::vector<int> IconFileSizes(const std::string& iconFile);
 // An icon made by the system from the .ico file's image of that size; NULL when it has none.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "runs/control_ids.h"
+#include "runs/output_box.h"
 #include "runs/shared_state.h"
 #include "tests/support/test_files.h"
 #include "tests/window/main_window_fixture.h"
@@ -98,4 +99,30 @@ TEST_F(BatchControl, DropsAndHelpWaitWhileABatchRuns) {
                                     "\r\n\r\n");
     EXPECT_TRUE(FileList.empty());
     EXPECT_FALSE(IsWindowEnabled(Control(IDC_RUN)));
+}
+
+// The poll's timer message, sent or posted by another program while no worker runs, changes
+// nothing: neither the first hint nor a finished Log text, its selection included, is shown
+// anew.
+TEST_F(BatchControl, APollWithoutAWorkerChangesNothing) {
+    const auto forgePolls = [&] {
+        SendMessageA(Window(), WM_TIMER, ID_TIMER_POLL, 0);
+        PostMessageA(Window(), WM_TIMER, ID_TIMER_POLL, 0);
+        Pump();
+    };
+    forgePolls();
+    EXPECT_EQ(Text(IDC_OUTPUT), kDropHint);
+
+    Drop({Widen(folder_.File("clip.avi"))});
+    RunBatchToEnd();
+    const std::string logText = Text(IDC_OUTPUT);
+    SendMessageA(Control(IDC_OUTPUT), EM_SETSEL, 5, 12);
+    forgePolls();
+    EXPECT_EQ(Text(IDC_OUTPUT), logText);
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageA(Control(IDC_OUTPUT), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 5u);
+    EXPECT_EQ(end, 12u);
 }

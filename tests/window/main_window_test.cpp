@@ -27,7 +27,8 @@ TEST_F(MainWindowTest, IsTheResizableDialogWithItsSixControlsInOrder) {
         bool clientEdge;
     } expected[] = {
         {IDC_OUTPUT, "Edit", "Drag-and-drop Nolvex files to here from Windows Explorer ...",
-         WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL | ES_READONLY | ES_WANTRETURN,
+         WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL | ES_READONLY |
+             ES_WANTRETURN,
          true},
         {IDC_OPTIONS_LABEL, "Static",
          "NVX Command Line Options (multiple options must be separated with ';' characters)", 0,

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -627,4 +628,224 @@ TEST_F(OutputBoxInShiftJis, EveryRowHoldsWholeCharacters) {
     EmptyTheClipboard(Window());
     SendMessageA(box, WM_COPY, 0, 0);
     EXPECT_TRUE(ClipboardText(Window()) == expected.substr(lineStart + 1, 150000));
+}
+
+namespace {
+
+// A plain EDIT control beside the box, with the box's styles, size and font and the same whole
+// text: what another program would read from a plain edit control.
+class PlainEdit {
+  public:
+    explicit PlainEdit(HWND box, const std::string& text) {
+        RECT rect = {};
+        GetWindowRect(box, &rect);
+        MapWindowPoints(nullptr, GetParent(box), reinterpret_cast<POINT*>(&rect), 2);
+        edit_ = CreateWindowExA(static_cast<DWORD>(GetWindowLongPtrA(box, GWL_EXSTYLE)), "EDIT", "",
+                                static_cast<DWORD>(GetWindowLongPtrA(box, GWL_STYLE)) & ~WS_VISIBLE,
+                                rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                                GetParent(box), nullptr, GetModuleHandleA(nullptr), nullptr);
+        SendMessageA(edit_, WM_SETFONT, SendMessageA(box, WM_GETFONT, 0, 0), FALSE);
+        SendMessageA(edit_, EM_SETLIMITTEXT, 0, 0);
+        SetWindowTextA(edit_, text.c_str());
+    }
+    ~PlainEdit() { DestroyWindow(edit_); }
+    PlainEdit(const PlainEdit&) = delete;
+    PlainEdit& operator=(const PlainEdit&) = delete;
+    HWND Get() const { return edit_; }
+
+  private:
+    HWND edit_ = nullptr;
+};
+
+// EM_GETLINE into a buffer of `capacity` bytes (its first WORD), with guard bytes after it:
+// what was returned, and every byte of the buffer and the guard afterwards.
+std::pair<LRESULT, std::string> GetLine(HWND edit, WPARAM row, size_t capacity) {
+    std::string buffer(std::max<size_t>(capacity, sizeof(WORD)) + 16, '#');
+    const WORD size = static_cast<WORD>(capacity);
+    std::memcpy(&buffer[0], &size, sizeof size);
+    const LRESULT copied =
+        SendMessageA(edit, EM_GETLINE, row, reinterpret_cast<LPARAM>(&buffer[0]));
+    if (capacity < sizeof(WORD) && copied == 0) {
+        buffer.replace(0, sizeof(WORD), sizeof(WORD), '#');  // the size word itself
+    }
+    return {copied, buffer};
+}
+
+}  // namespace
+
+// Another program reads the rows of a paged box as it would read a plain edit control holding
+// the whole text: the same row count, and for every row, also in the later pages, the same
+// start, length and copy into buffers smaller than the row, as large and larger, never beyond
+// them; rows out of range as a plain control answers them. A Log text of short lines, lines
+// wider than the box with and without blanks, tab tables and a tabbed line wider than the box.
+// (Under Wine a plain control wraps longer lines of words at uneven widths, which the box does
+// not copy: the next test takes those.)
+TEST_F(OutputBox, LineMessagesAnswerForTheWholeTextAsAPlainEditControl) {
+    std::vector<std::string> scenario = {
+        "repeat 50 A7 ",
+        "out \\r\\n",
+        "lines 400 50",
+        "repeat 40 name\\tsize\\t12345\\tcrc\\tdeadbeef\\r\\n",
+        "lines 100 190",
+        "repeat 40 col\\t",
+        "out end of the wide tabbed line\\r\\n",
+        "lines 1200 40",
+        "repeat 40 a\\tb\\tc\\r\\n",
+        "lines 400 60",
+    };
+    RunScenario(scenario);
+    const HWND box = Control(IDC_OUTPUT);
+    ASSERT_TRUE(OutputBoxIsPaged(box));
+    const std::string text = Text(IDC_OUTPUT);
+    const PlainEdit plain(box, text);
+    ASSERT_EQ(static_cast<size_t>(GetWindowTextLengthA(plain.Get())), text.size());
+
+    const LRESULT rows = SendMessageA(plain.Get(), EM_GETLINECOUNT, 0, 0);
+    ASSERT_GT(rows, 2000);  // several pages
+    EXPECT_EQ(SendMessageA(box, EM_GETLINECOUNT, 0, 0), rows);
+    int differences = 0;
+    for (LRESULT row = 0; row < rows && differences < 10; ++row) {
+        SCOPED_TRACE("row " + std::to_string(row));
+        const LRESULT start = SendMessageA(plain.Get(), EM_LINEINDEX, row, 0);
+        const LRESULT length = SendMessageA(plain.Get(), EM_LINELENGTH, start, 0);
+        const bool same = SendMessageA(box, EM_LINEINDEX, row, 0) == start &&
+                          SendMessageA(box, EM_LINELENGTH, start, 0) == length &&
+                          SendMessageA(box, EM_LINEFROMCHAR, start, 0) == row &&
+                          SendMessageA(box, EM_LINEFROMCHAR, start + length / 2, 0) ==
+                              SendMessageA(plain.Get(), EM_LINEFROMCHAR, start + length / 2, 0);
+        EXPECT_TRUE(same) << "the box: start " << SendMessageA(box, EM_LINEINDEX, row, 0)
+                          << " length " << SendMessageA(box, EM_LINELENGTH, start, 0)
+                          << "; a plain control: start " << start << " length " << length << ": "
+                          << GetLine(plain.Get(), row, 300).second;
+        differences += same ? 0 : 1;
+        const size_t size = static_cast<size_t>(length);
+        for (const size_t capacity : {size / 2, size, size + 8}) {
+            const auto fromBox = GetLine(box, row, capacity);
+            const auto fromPlain = GetLine(plain.Get(), row, capacity);
+            EXPECT_EQ(fromBox.first, fromPlain.first) << "a buffer of " << capacity;
+            EXPECT_LE(static_cast<size_t>(fromBox.first), capacity);
+            EXPECT_EQ(fromBox.second.substr(0, static_cast<size_t>(fromBox.first)),
+                      fromPlain.second.substr(0, static_cast<size_t>(fromPlain.first)))
+                << "a buffer of " << capacity;
+            // Nothing written beyond the buffer.
+            EXPECT_EQ(fromBox.second.substr(std::max<size_t>(capacity, sizeof(WORD))),
+                      std::string(16, '#'))
+                << "a buffer of " << capacity;
+        }
+    }
+
+    // Out of range, as a plain control answers.
+    const struct {
+        const char* what;
+        UINT message;
+        WPARAM wParam;
+    } outOfRange[] = {
+        {"EM_LINEINDEX of the row after the last", EM_LINEINDEX, static_cast<WPARAM>(rows)},
+        {"EM_LINEINDEX far beyond", EM_LINEINDEX, static_cast<WPARAM>(rows + 1000)},
+        {"EM_LINELENGTH beyond the text", EM_LINELENGTH, text.size() + 10},
+        {"EM_LINEFROMCHAR beyond the text", EM_LINEFROMCHAR, text.size() + 10},
+        {"EM_LINEFROMCHAR of the text's end", EM_LINEFROMCHAR, text.size()},
+    };
+    for (const auto& c : outOfRange) {
+        EXPECT_EQ(SendMessageA(box, c.message, c.wParam, 0),
+                  SendMessageA(plain.Get(), c.message, c.wParam, 0))
+            << c.what;
+    }
+    for (const WPARAM row : {static_cast<WPARAM>(rows), static_cast<WPARAM>(rows + 1000)}) {
+        EXPECT_EQ(GetLine(box, row, 100), GetLine(plain.Get(), row, 100)) << "EM_GETLINE " << row;
+    }
+
+    // The caret's and the selection's rows (-1), with a selection over rows in later pages.
+    const size_t from = text.size() / 2 + 7;
+    const size_t to = text.size() * 3 / 4 + 3;
+    for (const HWND edit : {box, plain.Get()}) {
+        SendMessageA(edit, EM_SETSEL, from, to);
+    }
+    for (const UINT message : {EM_LINEINDEX, EM_LINELENGTH, EM_LINEFROMCHAR}) {
+        EXPECT_EQ(SendMessageA(box, message, static_cast<WPARAM>(-1), 0),
+                  SendMessageA(plain.Get(), message, static_cast<WPARAM>(-1), 0))
+            << "message 0x" << std::hex << message << " with -1";
+    }
+
+    // The first row that shows, once pages further in: a row of the whole text, drawn at the
+    // top of the box.
+    for (int page = 0; page < 60; ++page) {
+        SendMessageA(box, WM_VSCROLL, SB_PAGEDOWN, 0);
+    }
+    const LRESULT first = SendMessageA(box, EM_GETFIRSTVISIBLELINE, 0, 0);
+    EXPECT_GT(first, 60);
+    const LRESULT firstStart = SendMessageA(box, EM_LINEINDEX, first, 0);
+    RECT rect = {};
+    SendMessageA(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&rect));
+    EXPECT_EQ(HIWORD(SendMessageA(box, EM_POSFROMCHAR, firstStart, 0)), rect.top);
+    EXPECT_EQ(LOWORD(SendMessageA(box, EM_CHARFROMPOS, 0, MAKELPARAM(rect.left + 1, rect.top + 1))),
+              static_cast<WORD>(firstStart));
+}
+
+// The rows that another program reads from a paged box are the rows it draws: they follow each
+// other through the whole text (each row's copy is the text there, only line ends between
+// them), each fits the box, and page after page each row that shows is drawn at the left edge,
+// one row height below the one before. Long lines of words (which a plain control under Wine
+// wraps at uneven widths), a line longer than a page, and a tabbed line longer than a page.
+TEST_F(OutputBox, RowsThatLineMessagesGiveAreTheRowsTheBoxDraws) {
+    RunScenario({"lines 300 50", "repeat 300 A7 ", "out \\r\\n", "repeat 800 A7 ", "out \\r\\n",
+                 "lines 300 50", "repeat 12000 A7 ", "out \\r\\n", "repeat 150 x\\t", "out \\r\\n",
+                 "lines 600 45"});
+    const HWND box = Control(IDC_OUTPUT);
+    ASSERT_TRUE(OutputBoxIsPaged(box));
+    const std::string text = Text(IDC_OUTPUT);
+    const LRESULT rows = SendMessageA(box, EM_GETLINECOUNT, 0, 0);
+    ASSERT_GT(rows, 1000);
+
+    RECT rect = {};
+    SendMessageA(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&rect));
+    HDC dc = GetDC(box);
+    HGDIOBJ previous =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(box, WM_GETFONT, 0, 0)));
+    size_t end = 0;  // where the row before ended
+    for (LRESULT row = 0; row < rows; ++row) {
+        const LRESULT start = SendMessageA(box, EM_LINEINDEX, row, 0);
+        const LRESULT length = SendMessageA(box, EM_LINELENGTH, start, 0);
+        ASSERT_GE(start, 0) << "row " << row;
+        const std::string between = text.substr(end, static_cast<size_t>(start) - end);
+        ASSERT_TRUE(between.empty() || between == "\r\n" || between == "\n")
+            << "row " << row << " starts at " << start << ", the one before ended at " << end;
+        const std::string copy = GetLine(box, row, static_cast<size_t>(length)).second;
+        ASSERT_EQ(copy.substr(0, static_cast<size_t>(length)),
+                  text.substr(static_cast<size_t>(start), static_cast<size_t>(length)))
+            << "row " << row;
+        if (copy.find('\t') >= static_cast<size_t>(length)) {
+            SIZE size = {};
+            GetTextExtentPoint32A(dc, copy.data(), static_cast<int>(length), &size);
+            EXPECT_LE(size.cx, rect.right - rect.left) << "row " << row;
+        }
+        end = static_cast<size_t>(start + length);
+    }
+    EXPECT_EQ(end, text.size());  // the last row is the empty one after the last line end
+    TEXTMETRICA metrics = {};
+    GetTextMetricsA(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(box, dc);
+
+    const int visible = VisibleRows();
+    int stops = 0;
+    for (LRESULT first = 0; first + visible < rows && stops < 400; ++stops) {
+        first = SendMessageA(box, EM_GETFIRSTVISIBLELINE, 0, 0);
+        for (int k = 0; k < visible && first + k < rows; ++k) {
+            const LRESULT start = SendMessageA(box, EM_LINEINDEX, first + k, 0);
+            if (static_cast<size_t>(start) == text.size()) {
+                break;  // the empty last row, where no character is drawn
+            }
+            const LRESULT where = SendMessageA(box, EM_POSFROMCHAR, start, 0);
+            ASSERT_EQ(static_cast<short>(LOWORD(where)), rect.left)
+                << "row " << first + k << " at the top row " << first;
+            ASSERT_EQ(static_cast<short>(HIWORD(where)), rect.top + k * metrics.tmHeight)
+                << "row " << first + k << " at the top row " << first;
+        }
+        SendMessageA(box, WM_VSCROLL, SB_PAGEDOWN, 0);
+        if (SendMessageA(box, EM_GETFIRSTVISIBLELINE, 0, 0) <= first) {
+            break;
+        }
+    }
+    EXPECT_GT(stops, 50);
 }

@@ -77,6 +77,36 @@ TEST_F(SelectAllAccelerator, CtrlAKeysInTheOptionsBoxSelectTheOutputOnly) {
     EXPECT_EQ(Text(IDC_OPTIONS), "-d;-cv");
 }
 
+// An options box with a selection of its own (a Tab into it selects its text, a double click
+// a word) gives it up at Ctrl+A, its caret staying where it was, so that Ctrl+C then copies the
+// Log; its text and the focus stay.
+TEST_F(SelectAllAccelerator, CtrlAInTheOptionsBoxCollapsesItsSelectionToTheCaret) {
+    Drop({Widen(folder_.File("a.avi"))});
+    const HWND options = Control(IDC_OPTIONS);
+    SetWindowTextA(options, "-d;-cv");
+    SetFocus(options);
+    const struct {
+        int anchor;
+        int caret;
+    } cases[] = {{0, 6}, {1, 4}, {5, 2}};
+    for (const auto& c : cases) {
+        SendMessageA(options, EM_SETSEL, c.anchor, c.caret);
+        PostMessageA(options, WM_CHAR, 1, 0);  // what Ctrl+A types
+        Pump();
+        DWORD start = 0, end = 0;
+        SendMessageA(options, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                     reinterpret_cast<LPARAM>(&end));
+        EXPECT_EQ(start, static_cast<DWORD>(c.caret)) << c.anchor << " " << c.caret;
+        EXPECT_EQ(end, static_cast<DWORD>(c.caret)) << c.anchor << " " << c.caret;
+        SendMessageA(Control(IDC_OUTPUT), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                     reinterpret_cast<LPARAM>(&end));
+        EXPECT_EQ(start, 0u);
+        EXPECT_EQ(end, static_cast<DWORD>(Text(IDC_OUTPUT).size()));
+        EXPECT_EQ(Text(IDC_OPTIONS), "-d;-cv");
+        EXPECT_EQ(GetFocus(), options);
+    }
+}
+
 // The accelerator table belongs to its window: a window destroyed without the program's own
 // end (as a test or the system may do) takes its table with it.
 TEST(MainWindowAccelerator, GoesWithTheWindowHoweverItIsDestroyed) {

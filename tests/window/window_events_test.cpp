@@ -48,6 +48,7 @@ class WindowEvents : public MainWindowTest {
 
 TEST_F(WindowEvents, HelpShowsTheAnalyzersUsage) {
     Click(IDC_HELP);
+    ASSERT_TRUE(PumpUntil([&] { return !BatchIsRunning(Window()); }, 60000));
     EXPECT_EQ(
         Text(IDC_OUTPUT),
         "Stand-in NVX usage:\rNVX.EXE <option> \"<file>\"\r\n\r\n[NVX Exit Code = 0]\r\n\r\n");
@@ -185,4 +186,41 @@ TEST_F(WindowEvents, DestroyedByOtherMeansDuringABatchLeavesNoWorkerAndFreesItsS
     RunBatchToEnd();
     EXPECT_NE(Text(IDC_OUTPUT).find("done"), std::string::npos) << Text(IDC_OUTPUT);
     EXPECT_NE(Text(IDC_OUTPUT).find("[NVX Exit Code = 0]"), std::string::npos);
+}
+
+// A WM_NCDESTROY that is not the system's (the window's children all still there), sent on the
+// window's own thread or from another thread during a batch, frees nothing: the state and its
+// worker stay, the caption stays, and the batch still ends with its Log text.
+TEST_F(WindowEvents, ForgedFinalDestroyDuringABatchFreesNothing) {
+    const std::string slow = WriteScenario(
+        folder_, "slow.scenario", {"out before\\r\\n", "sleep 1500", "out after the pause\\r\\n"});
+    Drop({Widen(slow)});
+    SetWindowTextA(Control(IDC_OPTIONS), "-d");
+    char caption[256] = {};
+    GetWindowTextA(Window(), caption, sizeof caption);
+    Click(IDC_RUN);
+    ASSERT_TRUE(BatchIsRunning(Window()));
+    const MainWindowState* state = MainWindowStateOf(Window());
+    ASSERT_NE(state, nullptr);
+
+    SendMessageA(Window(), WM_NCDESTROY, 0, 0);
+    struct Sender {
+        static DWORD WINAPI Send(void* window) {
+            SendMessageA(static_cast<HWND>(window), WM_NCDESTROY, 0, 0);
+            return 0;
+        }
+    };
+    UniqueHandle sender(CreateThread(nullptr, 0, Sender::Send, Window(), 0, nullptr));
+    ASSERT_TRUE(sender.IsValid());
+    ASSERT_TRUE(PumpUntil([&] { return WaitForSingleObject(sender.Get(), 0) == WAIT_OBJECT_0; }));
+
+    EXPECT_EQ(MainWindowStateOf(Window()), state);
+    EXPECT_TRUE(BatchIsRunning(Window()));
+    char after[256] = {};
+    GetWindowTextA(Window(), after, sizeof after);
+    EXPECT_STREQ(after, caption);
+    EXPECT_TRUE(PumpUntil([&] { return !BatchIsRunning(Window()); }));
+    EXPECT_TRUE(PumpUntil(
+        [&] { return Text(IDC_OUTPUT).find("[NVX Exit Code = 0]") != std::string::npos; }));
+    EXPECT_NE(Text(IDC_OUTPUT).find("after the pause"), std::string::npos) << Text(IDC_OUTPUT);
 }
