@@ -315,17 +315,35 @@ bool MeasureBufferHints(const Analyzer& analyzer, ScratchFolder& folder) {
 }
 
 bool MeasureProcessorTimeSources(const Analyzer& analyzer, ScratchFolder& folder) {
+    const std::string data = folder.Write("data.bin", std::string(1 << 20, 'd'));
+    const std::string busy = folder.Write("busy.scenario", "#scenario\r\nbusy 10000\r\n");
+    const struct {
+        const char* what;
+        std::string verbs;
+    } children[] = {
+        {"busy on its main thread", "busy 10000"},
+        {"busy on a second thread", "busythread 10000"},
+        {"waiting for a busy grandchild", "spawnwait " + busy},
+        {"reading a file over and over", "readfile 10000 " + data},
+        {"writing a line to a file every 250 ms",
+         "writefile 250 10000 " + folder.ReservePath("written.txt")},
+        {"sleeping", "sleep 10000"},
+        {"polling every 10 ms", "poll 10000"},
+        {"asking its console for a key every 10 ms", "keypoll 10000"},
+        {"asking _kbhit for a key every 10 ms", "kbhit 10000"},
+    };
     bool started = true;
-    for (const char* verb : {"busy", "poll"}) {
-        const std::string scenario = folder.Write(
-            std::string(verb) + ".scenario", std::string("#scenario\r\n") + verb + " 10000\r\n");
+    int number = 0;
+    for (const auto& child : children) {
+        const std::string scenario =
+            folder.Write("sources" + std::to_string(++number) + ".scenario",
+                         "#scenario\r\n" + child.verbs + "\r\n");
         const std::string commandLine = BatchCommandLine(analyzer.shortFolder, "-d", scenario);
-        const char* what = verb[0] == 'b' ? "busy on one processor" : "polling every 10 ms";
-        started =
-            PrintProcessorTimeSources(analyzer.path, commandLine, what, {2000, 8000}) && started;
+        started = PrintProcessorTimeSources(analyzer.path, commandLine, child.what, {1000, 9000}) &&
+                  started;
     }
     if (!started) {
-        std::printf("processor-time sources: the child could not be started\n");
+        std::printf("processor-time sources: a child could not be started\n");
     }
     return started;
 }

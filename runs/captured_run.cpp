@@ -163,11 +163,8 @@ OutputEnd ReadOutput(OutputReader& reader, const ChildProcess& child, DWORD time
     constexpr DWORD kStopped = WAIT_OBJECT_0;
     constexpr DWORD kReadDone = WAIT_OBJECT_0 + 2;
     DWORD lastLook = GetTickCount();
-    ChildWork lastWork = LookAtChild(child.job.Get(), child.process.Get(), child.thread.Get());
-    // What the tree did since the reading began, summed look by look.
-    uint64_t worked = 0;  // processor time
-    uint64_t moved = 0;   // bytes read and written
-    IdleClock clock(timeoutMs, lastLook, worked);
+    TreeWork work(child.job.Get(), child.process.Get(), child.thread.Get(), lastLook);
+    IdleClock clock(timeoutMs, lastLook, work.Worked());
     OutputReader::Start read = reader.StartRead();
     for (;;) {
         if (read == OutputReader::Start::kEnded) {
@@ -197,15 +194,15 @@ OutputEnd ReadOutput(OutputReader& reader, const ChildProcess& child, DWORD time
         const DWORD now = GetTickCount();
         if (now - lastLook >= kIdleCheckMs) {
             lastLook = now;
-            const ChildWork work =
-                LookAtChild(child.job.Get(), child.process.Get(), child.thread.Get());
-            const WorkGrowth growth = GrowthBetween(lastWork, work);
-            lastWork = work;
-            worked += growth.processorTime;
-            moved += growth.ioBytes;
-            if (clock.Expired(now, worked, moved)) {
-                reader.CancelRead(log);
-                return OutputEnd::kChildIdle;
+            work.Look(now, TreeThreads::Look::kQuick);
+            if (clock.Expired(now, work.Worked(), work.Moved())) {
+                // A quick look can miss a thread that began since the last thorough one:
+                // the child is ended only once a look at its whole tree agrees.
+                work.Look(now, TreeThreads::Look::kThorough);
+                if (clock.Expired(now, work.Worked(), work.Moved())) {
+                    reader.CancelRead(log);
+                    return OutputEnd::kChildIdle;
+                }
             }
         }
     }

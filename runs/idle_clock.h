@@ -1,10 +1,11 @@
 #pragma once
 // The time-out rule for a child whose output is still open. It is ended for silence only
 // when, for the whole time-out, it has written nothing, read and written no byte anywhere, and
-// used less than a trace of processor time: 1 % of one processor (600 ms in 60 s), which is
-// what a deadlocked analyzer, one blocked on a handle or one polling for a key press uses.
-// Output, input and output of its own, or work restarts the clock. Pure: the caller passes
-// tick counts (ms), processor times (100 ns) and byte counts.
+// used less than a trace of processor time in its own code (user mode, on any thread of any
+// process it started): 1 % of one processor (600 ms in 60 s), far more than a deadlocked
+// analyzer, one blocked on a handle or one polling for a key press uses. Output, input and
+// output of its own, or work restarts the clock. Pure: the caller passes tick counts (ms),
+// processor times (100 ns) and byte counts.
 #include <cstdint>
 
 // A time-out that never ends a run (INFINITE).

@@ -1,5 +1,7 @@
 #include "runs/processor_time.h"
 
+#include <algorithm>
+
 namespace {
 
 uint64_t Units(const FILETIME& time) {
@@ -20,58 +22,69 @@ uint64_t Growth(uint64_t before, uint64_t after) {
     return after > before ? after - before : 0;
 }
 
-void ReadJob(HANDLE job, ChildWork& work) {
+ProcessorTimes Times(const JOBOBJECT_BASIC_ACCOUNTING_INFORMATION& accounting) {
+    return {Units(accounting.TotalUserTime), Units(accounting.TotalKernelTime)};
+}
+
+// The job's processor times and bytes; whether its processor times say anything.
+bool ReadJob(HANDLE job, ChildWork& work) {
     JOBOBJECT_BASIC_AND_IO_ACCOUNTING_INFORMATION accounting = {};
+    ProcessorTimes times;
     if (QueryInformationJobObject(job, JobObjectBasicAndIoAccountingInformation, &accounting,
                                   sizeof accounting, nullptr)) {
-        work.jobProcessor =
-            Units(accounting.BasicInfo.TotalUserTime) + Units(accounting.BasicInfo.TotalKernelTime);
+        times = Times(accounting.BasicInfo);
         work.jobIoBytes = TransferredBytes(accounting.IoInfo);
     } else {
-        work.jobProcessor = JobProcessorTime(job);  // a system without the I/O figures
+        times = JobProcessorTimes(job);  // a system without the I/O figures
     }
+    work.jobProcessor = times.user;
+    return times.user + times.kernel > 0;
 }
 
 }  // namespace
 
-uint64_t JobProcessorTime(HANDLE job) {
+ProcessorTimes JobProcessorTimes(HANDLE job) {
     JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting = {};
     if (job == nullptr || !QueryInformationJobObject(job, JobObjectBasicAccountingInformation,
                                                      &accounting, sizeof accounting, nullptr)) {
-        return 0;
+        return {};
     }
-    return Units(accounting.TotalUserTime) + Units(accounting.TotalKernelTime);
+    return Times(accounting);
 }
 
-uint64_t ProcessProcessorTime(HANDLE process) {
+ProcessorTimes ProcessProcessorTimes(HANDLE process) {
     FILETIME created = {}, exited = {}, kernel = {}, user = {};
     if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) {
-        return 0;
+        return {};
     }
-    return Units(user) + Units(kernel);
+    return {Units(user), Units(kernel)};
 }
 
-uint64_t ThreadProcessorTime(HANDLE thread) {
+ProcessorTimes ThreadProcessorTimes(HANDLE thread) {
     FILETIME created = {}, exited = {}, kernel = {}, user = {};
     if (!GetThreadTimes(thread, &created, &exited, &kernel, &user)) {
-        return 0;
+        return {};
     }
-    return Units(user) + Units(kernel);
+    return {Units(user), Units(kernel)};
 }
 
-ChildWork LookAtChild(HANDLE job, HANDLE process, HANDLE mainThread) {
+ChildWork LookAtChild(HANDLE job, HANDLE process, HANDLE mainThread, TreeThreads& threads,
+                      uint32_t now, TreeThreads::Look look) {
     ChildWork work;
     work.inJob = job != nullptr;
+    bool jobSaysSomething = false;
     if (work.inJob) {
-        ReadJob(job, work);
+        jobSaysSomething = ReadJob(job, work);
     } else {
-        work.processProcessor = ProcessProcessorTime(process);
+        work.processProcessor = ProcessProcessorTimes(process).user;
         IO_COUNTERS counters = {};
         if (GetProcessIoCounters(process, &counters)) {
             work.processIoBytes = TransferredBytes(counters);
         }
     }
-    work.mainThreadProcessor = ThreadProcessorTime(mainThread);
+    work.mainThreadProcessor = ThreadProcessorTimes(mainThread).user;
+    work.treeThreadsProcessor =
+        jobSaysSomething ? threads.Total().user : threads.Read(job, now, look).user;
     return work;
 }
 
@@ -80,8 +93,23 @@ WorkGrowth GrowthBetween(const ChildWork& before, const ChildWork& after) {
     const uint64_t tree = after.inJob ? Growth(before.jobProcessor, after.jobProcessor)
                                       : Growth(before.processProcessor, after.processProcessor);
     const uint64_t mainThread = Growth(before.mainThreadProcessor, after.mainThreadProcessor);
-    growth.processorTime = tree > mainThread ? tree : mainThread;
+    const uint64_t threads = Growth(before.treeThreadsProcessor, after.treeThreadsProcessor);
+    growth.processorTime = std::max({tree, mainThread, threads});
     growth.ioBytes = after.inJob ? Growth(before.jobIoBytes, after.jobIoBytes)
                                  : Growth(before.processIoBytes, after.processIoBytes);
     return growth;
+}
+
+TreeWork::TreeWork(HANDLE job, HANDLE process, HANDLE mainThread, uint32_t now)
+    : job_(job), process_(process), mainThread_(mainThread) {
+    threads_.Begin(GetProcessId(process), mainThread, now);
+    last_ = LookAtChild(job, process, mainThread, threads_, now, TreeThreads::Look::kQuick);
+}
+
+void TreeWork::Look(uint32_t now, TreeThreads::Look look) {
+    const ChildWork work = LookAtChild(job_, process_, mainThread_, threads_, now, look);
+    const WorkGrowth growth = GrowthBetween(last_, work);
+    last_ = work;
+    worked_ += growth.processorTime;
+    moved_ += growth.ioBytes;
 }

@@ -436,6 +436,138 @@ TEST_F(CapturedRun, TheTimeOutCountsTheChildsWorkNotThisProgramsOwn) {
     }
 }
 
+// Whether the system counts, in a job's accounting, the bytes that its processes write to
+// files: a child in a job writes a few bytes and ends, and the job's figures are read.
+bool JobsCountTheBytesWrittenToFiles(const TempFolder& folder) {
+    const std::string scenario = WriteScenario(
+        folder, "probe.scenario", {"writefile 10 50 " + folder.File("probe written.txt")});
+    UniqueHandle job(CreateJobObjectA(nullptr, nullptr));
+    std::string commandLine = "NVX.EXE run \"" + scenario + "\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info = {};
+    if (!job.IsValid() ||
+        !CreateProcessA(StandInPath().c_str(), &commandLine[0], nullptr, nullptr, FALSE,
+                        CREATE_NEW_CONSOLE | CREATE_SUSPENDED, nullptr, nullptr, &startup, &info)) {
+        return false;
+    }
+    UniqueHandle process(info.hProcess);
+    UniqueHandle thread(info.hThread);
+    const bool inJob = AssignProcessToJobObject(job.Get(), process.Get()) != FALSE;
+    ResumeThread(thread.Get());
+    WaitForSingleObject(process.Get(), 30000);
+    JOBOBJECT_BASIC_AND_IO_ACCOUNTING_INFORMATION accounting = {};
+    return inJob &&
+           QueryInformationJobObject(job.Get(), JobObjectBasicAndIoAccountingInformation,
+                                     &accounting, sizeof accounting, nullptr) &&
+           accounting.IoInfo.WriteTransferCount > 0;
+}
+
+// The time-out for a child that is silent on the pipe, whatever it does instead: work counts
+// on any thread of any process that it started, a wait never does, however it waits. Every
+// case runs for one and a half time-outs, or more.
+class SilentChild : public CapturedRun {
+  protected:
+    static constexpr DWORD kTimeoutMs = 3000;
+    static constexpr DWORD kWorkMs = 4500;
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> scenario;
+    };
+
+    // Runs the case and says how long the run took.
+    DWORD RunCase(const Case& c, std::string& log, int32_t& result) {
+        DeleteFileA(Pid("child.pid").c_str());
+        DeleteFileA(Pid("grandchild.pid").c_str());
+        const DWORD start = GetTickCount();
+        result = Run(c.scenario, log, kTimeoutMs);
+        return GetTickCount() - start;
+    }
+
+    std::string Grandchild(const std::vector<std::string>& scenario) {
+        return WriteScenario(folder_, "grandchild.scenario", scenario);
+    }
+
+    void ExpectSpared(const Case& c) {
+        std::string log;
+        int32_t result = 0;
+        const DWORD elapsed = RunCase(c, log, result);
+        EXPECT_EQ(result, 7) << c.name;
+        EXPECT_EQ(log, "done\r\n[NVX Exit Code = 7]\r\n\r\n") << c.name;
+        EXPECT_GE(elapsed, kWorkMs) << c.name;
+    }
+
+    // Ended for silence: its output kept, the trailer showing it as running, no earlier than
+    // a time-out after its output began and well before the 30 s after which a poll here ends
+    // of itself, and nothing of its tree left running.
+    void ExpectEnded(const Case& c, const char* output) {
+        std::string log;
+        int32_t result = 0;
+        const DWORD elapsed = RunCase(c, log, result);
+        EXPECT_EQ(result, kRunTimedOut) << c.name;
+        EXPECT_EQ(log, std::string(output) + "\r\n[NVX Exit Code = 259]\r\n\r\n") << c.name;
+        EXPECT_GE(elapsed, kTimeoutMs) << c.name;
+        EXPECT_LT(elapsed, 6 * kTimeoutMs) << c.name;
+        for (const char* pidFile : {"child.pid", "grandchild.pid"}) {
+            const DWORD pid = ReadPidFile(Pid(pidFile), 0);
+            EXPECT_TRUE(pid == 0 || !ProcessIsRunning(pid)) << c.name << ": " << pidFile;
+        }
+    }
+};
+
+TEST_F(SilentChild, ThatWorksAnywhereInItsTreeKeepsItsRun) {
+    const std::string work = std::to_string(kWorkMs);
+    const std::string data = folder_.File("data.bin");
+    WriteBytes(data, std::string(1 << 20, 'd'));
+    const Case cases[] = {
+        {"computes on its main thread", {"busy " + work, "out done", "exit 7"}},
+        {"computes on a second thread while the main thread waits",
+         {"busythread " + work, "out done", "exit 7"}},
+        {"waits while what it started computes",
+         {"spawnwait " + Grandchild({"busy " + work}), "out done", "exit 7"}},
+        {"reads a file over and over", {"readfile " + work + " " + data, "out done", "exit 7"}},
+        // Output that comes just before each time-out would run out.
+        {"writes a byte now and then",
+         {"out d", "sleep 2700", "out o", "sleep 2700", "out ne", "exit 7"}},
+    };
+    for (const Case& c : cases) {
+        ExpectSpared(c);
+    }
+}
+
+TEST_F(SilentChild, ThatOnlyWaitsIsEndedAfterTheTimeOut) {
+    const Case cases[] = {
+        {"hangs", {"pidfile " + Pid("child.pid"), "out partial", "hang"}},
+        {"hangs, and so does what it started, holding the pipe",
+         {"spawn " + Grandchild({"pidfile " + Pid("grandchild.pid"), "hang"}),
+          "pidfile " + Pid("child.pid"), "out partial", "hang"}},
+        {"waits on its console for a key",
+         {"pidfile " + Pid("child.pid"), "out partial", "keypoll 30000"}},
+        {"asks the C runtime for a key every 10 ms",
+         {"pidfile " + Pid("child.pid"), "out partial", "kbhit 30000"}},
+    };
+    for (const Case& c : cases) {
+        ExpectEnded(c, "partial");
+    }
+}
+
+// Writing to a file of its own is work where the system counts a job's bytes (Windows does);
+// where it counts none, nothing shows it: the child's processor time is a trace, and it is
+// ended as one that waits.
+TEST_F(SilentChild, ThatOnlyWritesToAFileKeepsItsRunWhereTheSystemCountsTheBytes) {
+    const Case writes = {
+        "writes a line to a file every 250 ms",
+        {"pidfile " + Pid("child.pid"),
+         "writefile 250 " + std::to_string(kWorkMs) + " " + Pid("log.txt"), "out done", "exit 7"}};
+    if (JobsCountTheBytesWrittenToFiles(folder_)) {
+        ExpectSpared(writes);
+    } else {
+        ExpectEnded(writes, "");
+    }
+    EXPECT_NE(ReadBytes(Pid("log.txt")).find("at "), std::string::npos) << "nothing written";
+}
+
 TEST_F(CapturedRun, CommandLineTooLongForWindowsIsNeverStarted) {
     // Some systems cut such a line and start what is left; Windows refuses it.
     for (size_t length : {kCommandLineLimit, size_t{33000}, size_t{65600}}) {

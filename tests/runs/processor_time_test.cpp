@@ -5,13 +5,15 @@
 
 #include "runs/processor_time.h"
 
-// The sources of a child's work: in a job the job's accounting and the main thread, else the
-// process and the main thread; processor time is the largest growth, bytes the tree's.
+// The sources of a child's work: in a job the job's accounting, the main thread and the
+// tree's threads, else the process, the main thread and its threads; processor time is the
+// largest growth, bytes the tree's.
 TEST(ProcessorTimeSources, EachSourceIsComparedOnlyWithItself) {
     constexpr uint64_t kMs = 10000;
     constexpr bool kJob = true;
     constexpr bool kNoJob = false;
-    // {in a job, job's processor time, process's, main thread's, job's I/O bytes, process's}
+    // {in a job, job's processor time, process's, main thread's, job's I/O bytes, process's,
+    //  the tree's threads'}
     const struct {
         const char* name;
         ChildWork before;
@@ -34,6 +36,23 @@ TEST(ProcessorTimeSources, EachSourceIsComparedOnlyWithItself) {
          {kJob, 0, 46750 * kMs, 0, 0, 0},
          {kJob, 0, 46750 * kMs, 1970 * kMs, 0, 0},
          1970,
+         0},
+        // There the tree's threads are read one by one: work on a second thread or in a
+        // process that the child started shows only so.
+        {"in a job that reports nothing, the tree's threads",
+         {kJob, 0, 46750 * kMs, 20 * kMs, 0, 0, 30 * kMs},
+         {kJob, 0, 46750 * kMs, 20 * kMs, 0, 0, 2030 * kMs},
+         2000,
+         0},
+        {"the tree's threads hold the main thread's work",
+         {kJob, 0, 0, 20 * kMs, 0, 0, 30 * kMs},
+         {kJob, 0, 0, 520 * kMs, 0, 0, 830 * kMs},
+         800,
+         0},
+        {"without a job, the process's threads",
+         {kNoJob, 0, 46750 * kMs, 0, 0, 0, 0},
+         {kNoJob, 0, 46750 * kMs, 0, 0, 0, 700 * kMs},
+         700,
          0},
         {"in a job, the process's figure is not the child's work",
          {kJob, 0, 46750 * kMs, 20 * kMs, 0, 0},

@@ -10,8 +10,16 @@
 //   codepage               write "ANSI code page " and GetACP(), then CR LF
 //   sleep MS | hang        sleep MS milliseconds | for ever, output still open
 //   busy MS | poll MS      keep one processor busy | wake every 10 ms, for MS ms, writing nothing
+//   busythread MS          keep one processor busy on a second thread for MS ms while the
+//                          main thread waits for it
+//   keypoll MS | kbhit MS  ask the hidden console for a key every 10 ms, for MS ms: a wait
+//                          on CONIN$ and PeekConsoleInput (ReadConsoleInput if any came) |
+//                          _kbhit and a sleep
+//   writefile EVERY MS PATH  append a line to the file PATH every EVERY ms, for MS ms
+//   readfile MS PATH       read the file PATH from start to end over and over, for MS ms
 //   close                  close stdout and stderr, then go on
 //   spawn SCENARIO         start another stand-in on SCENARIO that inherits the pipe
+//   spawnwait SCENARIO     the same, then wait for it to end
 //   pidfile PATH           write this process's id to PATH
 //   hold PATH              open the file PATH without sharing it and keep it open
 //   crash                  die of an access violation
@@ -19,6 +27,7 @@
 // "-?" as the option prints a usage text; when the environment variable
 // NVX_STAND_IN_HELP_SCENARIO names a scenario file that exists, it first does what that file
 // says (so a test can make the help slow, or hang, or never come).
+#include <conio.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -96,6 +105,94 @@ void Busy(DWORD ms) {
     }
 }
 
+DWORD WINAPI BusyThread(void* ms) {
+    Busy(static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(ms)));
+    return 0;
+}
+
+// The work done on a thread of its own, the main thread only waiting for it.
+void BusyOnASecondThread(DWORD ms) {
+    HANDLE thread = CreateThread(nullptr, 0, &BusyThread,
+                                 reinterpret_cast<void*>(static_cast<ULONG_PTR>(ms)), 0, nullptr);
+    if (thread != nullptr) {
+        WaitForSingleObject(thread, INFINITE);
+        CloseHandle(thread);
+    }
+}
+
+// Asks the console for a key that never comes, as a tool does that waits for "press any key"
+// in a console nobody sees: its own console input, since its standard input is none.
+void KeyPoll(DWORD ms) {
+    HANDLE input =
+        CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < ms) {
+        if (input == INVALID_HANDLE_VALUE || WaitForSingleObject(input, 10) == WAIT_FAILED) {
+            Sleep(10);  // no console to wait on: the question still follows
+        }
+        INPUT_RECORD records[16] = {};
+        DWORD count = 0;
+        if (PeekConsoleInputA(input, records, 16, &count) && count > 0) {
+            ReadConsoleInputA(input, records, count, &count);
+        }
+    }
+    if (input != INVALID_HANDLE_VALUE) {
+        CloseHandle(input);
+    }
+}
+
+// The C runtime's way of asking for a key without waiting for one.
+void KbhitPoll(DWORD ms) {
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < ms) {
+        if (_kbhit()) {
+            _getch();
+        }
+        Sleep(10);
+    }
+}
+
+// Writes a little to a file now and then, as an analyzer does that logs to a file of its own.
+void WriteFileNowAndThen(const std::string& path, DWORD everyMs, DWORD ms) {
+    HANDLE file = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    const DWORD start = GetTickCount();
+    for (;;) {
+        const std::string line = "at " + std::to_string(GetTickCount() - start) + " ms\r\n";
+        DWORD written = 0;
+        WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+        FlushFileBuffers(file);
+        if (GetTickCount() - start + everyMs > ms) {
+            break;
+        }
+        Sleep(everyMs);
+    }
+    CloseHandle(file);
+}
+
+// Reads a file again and again, as an analyzer does that makes several passes over its input.
+void ReadFileOverAndOver(const std::string& path, DWORD ms) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    std::string buffer(64 * 1024, '\0');
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < ms) {
+        DWORD read = 0;
+        if (!ReadFile(file, &buffer[0], static_cast<DWORD>(buffer.size()), &read, nullptr) ||
+            read == 0) {
+            SetFilePointer(file, 0, nullptr, FILE_BEGIN);
+        }
+    }
+    CloseHandle(file);
+}
+
 // Waits in short sleeps, as a program does that polls for a key press or a file.
 void Poll(DWORD ms) {
     const DWORD start = GetTickCount();
@@ -104,7 +201,7 @@ void Poll(DWORD ms) {
     }
 }
 
-void Spawn(const std::string& scenario) {
+void Spawn(const std::string& scenario, bool wait) {
     char self[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, self, MAX_PATH);
     std::string commandLine = std::string("\"") + self + "\" run \"" + scenario + "\"";
@@ -117,6 +214,9 @@ void Spawn(const std::string& scenario) {
     if (CreateProcessA(self, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
                        &info)) {
         CloseHandle(info.hThread);
+        if (wait) {
+            WaitForSingleObject(info.hProcess, INFINITE);
+        }
         CloseHandle(info.hProcess);
     }
 }
@@ -168,7 +268,24 @@ int RunScenario(std::ifstream& file) {
             CloseHandle(GetStdHandle(STD_OUTPUT_HANDLE));
             CloseHandle(GetStdHandle(STD_ERROR_HANDLE));
         } else if (verb == "spawn") {
-            Spawn(rest);
+            Spawn(rest, false);
+        } else if (verb == "spawnwait") {
+            Spawn(rest, true);
+        } else if (verb == "busythread") {
+            BusyOnASecondThread(std::strtoul(rest.c_str(), nullptr, 0));
+        } else if (verb == "keypoll") {
+            KeyPoll(std::strtoul(rest.c_str(), nullptr, 0));
+        } else if (verb == "kbhit") {
+            KbhitPoll(std::strtoul(rest.c_str(), nullptr, 0));
+        } else if (verb == "writefile") {
+            char* end = nullptr;
+            const DWORD everyMs = std::strtoul(rest.c_str(), &end, 0);
+            const DWORD ms = std::strtoul(end, &end, 0);
+            WriteFileNowAndThen(end + (*end == ' ' ? 1 : 0), everyMs, ms);
+        } else if (verb == "readfile") {
+            char* end = nullptr;
+            const DWORD ms = std::strtoul(rest.c_str(), &end, 0);
+            ReadFileOverAndOver(end + (*end == ' ' ? 1 : 0), ms);
         } else if (verb == "pidfile") {
             std::ofstream(rest) << GetCurrentProcessId();
         } else if (verb == "hold") {
