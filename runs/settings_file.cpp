@@ -90,7 +90,9 @@ std::wstring CreateTemporaryBeside(const std::wstring& settingsPath) {
     if (Quietly([&] { return GetTempFileNameW(folder.c_str(), L"nvx", 0, name); }) == 0) {
         return std::wstring();
     }
-    return name;
+    // Wine's call hands back a name even where it could not make the file (a folder that
+    // cannot be written): only a file that is there counts.
+    return Exists(name) ? name : std::wstring();
 }
 
 // A name beside `path` that no file has yet ("" when none can be had there): GetTempFileNameW
