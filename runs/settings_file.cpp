@@ -266,8 +266,9 @@ bool WriteSettingsFile(const std::wstring& settingsPath, const std::string& opti
     }
     const std::wstring file = FileBehind(settingsPath);
     const DWORD attributes = AttributesOf(file);
-    // Windows refuses to replace a read-only file or a folder, but Wine replaces them (a
-    // read-only one when running as root), so the save looks for itself.
+    // Windows refuses to replace a read-only file or a folder, but Wine does not always
+    // (ReplaceFileW puts a file in a folder's place, and MoveFileExW running as root in a
+    // read-only file's), so the save looks for itself.
     if (attributes != kNoFile &&
         (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
         return false;
