@@ -255,6 +255,9 @@ TEST(PerUserSettings, PutCallersErrorModeBack) {
     CreateDirectoryA(folders.program.c_str(), nullptr);
     WriteOptions(folders.files, "-new");  // beside the program, the user's copy gone
     EXPECT_EQ(GetErrorMode(), callersMode);
+    WriteOptions(folders.files, "-again");  // the file beside the program replaced
+    EXPECT_EQ(GetErrorMode(), callersMode);
+    EXPECT_EQ(ReadBytes(folders.beside), "-again\r\n");
     PerUserSettingsFolder();
     EXPECT_EQ(GetErrorMode(), callersMode);
     SetErrorMode(before);
