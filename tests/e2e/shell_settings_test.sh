@@ -42,6 +42,13 @@ new_users_copies() {
 # Folders that no one can write while the test runs: chattr +i as root (whom no permission
 # stops), read and execute only otherwise. They are made writable again however the test
 # ends, before the session removes its folders.
+# A run that was killed (a time-out) left its folders locked: they go first.
+for stale in "$session_artifacts"/settings\ test.*; do
+  [ -d "$stale" ] || continue
+  if [ "$(id -u)" -eq 0 ]; then chattr -R -i "$stale" 2>/dev/null || true; fi
+  chmod -R u+w "$stale" 2>/dev/null || true
+  rm -rf "$stale"
+done
 locked_base=$(mktemp -d "$session_artifacts/settings test.XXXXXX")
 locked_folders=()
 lock_folder() {
@@ -194,19 +201,19 @@ expect_control_text "$ID_OPTIONS" "-d;-cv;-full x;-ro" "the option string from t
 shell_close_by_alt_f4
 
 echo "== NvxShell.ini a symbolic link: Exit writes its target, the link stays, the copy goes"
-elsewhere="$session_work/settings elsewhere"
+elsewhere="$locked_base/settings elsewhere"
 mkdir "$elsewhere"
 target="$elsewhere/real settings.ini"
 printf -- '-linked\r\n' >"$target"
 rm -f "$settings"
-ln -s "../settings elsewhere/real settings.ini" "$settings"
+ln -s "$target" "$settings"
 start_copy "$program_folder/NvxShell.exe"
 # The user's copy from the read-only file is still there, and wins.
 expect_control_text "$ID_OPTIONS" "-d;-cv;-full x;-ro" "the option string from the user's copy"
 type_into_options ";-link"
 shell_exit_by_button
 [ -L "$settings" ] || fail "NvxShell.ini is no longer a symbolic link"
-[ "$(readlink "$settings")" = "../settings elsewhere/real settings.ini" ] ||
+[ "$(readlink "$settings")" = "$target" ] ||
   fail "NvxShell.ini leads elsewhere now: $(readlink "$settings")"
 expect_bytes "the link's target after Exit" $'-d;-cv;-full x;-ro;-link\r\n' "$target"
 expect_files "$elsewhere" "real settings.ini"
