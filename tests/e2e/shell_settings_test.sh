@@ -39,10 +39,10 @@ new_users_copies() {
   comm -13 <(echo "$users_copies_at_start" | sort) <(users_copies_now | sort) | grep -v '^$' || true
 }
 
-# Folders that no one can write while the test runs: chattr +i as root (whom no permission
-# stops), read and execute only otherwise. They are made writable again however the test
-# ends, before the session removes its folders.
-# A run that was killed (a time-out) left its folders locked: they go first.
+# Folders that no one can write while the test runs, all inside locked_base: chattr +i as root
+# (whom no permission stops), read and execute only otherwise. They are made writable again
+# however the test ends, before the session removes its folders; what a killed run (a
+# time-out) left locked goes first.
 for stale in "$session_artifacts"/settings\ test.*; do
   [ -d "$stale" ] || continue
   if [ "$(id -u)" -eq 0 ]; then chattr -R -i "$stale" 2>/dev/null || true; fi
