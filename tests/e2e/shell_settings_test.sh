@@ -77,6 +77,9 @@ settings_test_end() {
     unlock_folder "$folder"
   done
   session_end
+  # The last click was on Exit; the pointer goes where the next test's window will not be
+  # (the window tests' key tests of the output box never get quiet while it rests on it).
+  xdotool mousemove 0 0 2>/dev/null || true
   while read -r copy; do
     [ -z "$copy" ] || rm -f "$users_copies/$copy"
   done < <(new_users_copies)
