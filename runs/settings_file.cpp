@@ -1,11 +1,14 @@
 #include "runs/settings_file.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "runs/ansi_path.h"
 #include "runs/control_ids.h"
+#include "runs/per_user_settings.h"
 #include "runs/program_path.h"
+#include "runs/quiet_file_call.h"
 #include "runs/unique_handle.h"
 #include "runs/window_text.h"
 
@@ -15,16 +18,6 @@ namespace {
 constexpr size_t kSettingsPathChars = 255;
 constexpr DWORD kReadChunkBytes = 64 * 1024;
 constexpr size_t kWriteChunkBytes = 1u << 30;  // WriteFile takes a 32-bit length
-
-// Runs one file call with the system's own error boxes off (such as the one for a drive that
-// is not ready) and puts the caller's error mode back as soon as the call returns.
-template <typename FileCall>
-auto Quietly(FileCall call) {
-    const UINT previousMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    const auto result = call();
-    SetErrorMode(previousMode);
-    return result;
-}
 
 // Closing is a file call too, so the handle is not left to its owner's destructor.
 bool CloseQuietly(UniqueHandle& file) {
@@ -49,11 +42,36 @@ std::string ReadFirstLine(HANDLE file) {
     }
 }
 
-// Windows refuses to replace a read-only file, but Wine running as root replaces it, so the
-// save looks for itself.
-bool IsReadOnlyFile(const std::wstring& path) {
-    const DWORD attributes = Quietly([&] { return GetFileAttributesW(path.c_str()); });
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+constexpr DWORD kNoFile = INVALID_FILE_ATTRIBUTES;
+
+DWORD AttributesOf(const std::wstring& path) {
+    return Quietly([&] { return GetFileAttributesW(path.c_str()); });
+}
+
+bool Exists(const std::wstring& path) {
+    return AttributesOf(path) != kNoFile;
+}
+
+// The file that a save at `path` changes: where `path` is a symbolic link (or lies in a linked
+// folder), the file it leads to, so that the link stays a link; `path` itself where nothing is
+// there yet or it cannot be opened to be resolved.
+std::wstring FileBehind(const std::wstring& path) {
+    UniqueHandle file(Quietly([&] {
+        return CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    }));
+    if (!file.IsValid()) {
+        return path;
+    }
+    const std::wstring finalPath = ReadWholePath([&](wchar_t* buffer, DWORD size) {
+        return Quietly([&] {
+            return GetFinalPathNameByHandleW(file.Get(), buffer, size,
+                                             FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        });
+    });
+    CloseQuietly(file);
+    return finalPath.empty() ? path : WithoutLongPathPrefix(finalPath);
 }
 
 // A new empty file in the settings file's own folder, so that taking the settings file's
@@ -70,6 +88,18 @@ std::wstring CreateTemporaryBeside(const std::wstring& settingsPath) {
     }
     wchar_t name[MAX_PATH] = {};
     if (Quietly([&] { return GetTempFileNameW(folder.c_str(), L"nvx", 0, name); }) == 0) {
+        return std::wstring();
+    }
+    // Wine's call hands back a name even where it could not make the file (a folder that
+    // cannot be written): only a file that is there counts.
+    return Exists(name) ? name : std::wstring();
+}
+
+// A name beside `path` that no file has yet ("" when none can be had there): GetTempFileNameW
+// makes the file, which goes again at once, for ReplaceFileW to put the old file under.
+std::wstring UnusedNameBeside(const std::wstring& path) {
+    const std::wstring name = CreateTemporaryBeside(path);
+    if (!name.empty() && !Quietly([&] { return DeleteFileW(name.c_str()); })) {
         return std::wstring();
     }
     return name;
@@ -127,12 +157,76 @@ bool RewriteInPlace(const std::wstring& path, const std::string& options) {
     return CloseQuietly(file) && optionsWritten && lineEndWritten && cut;
 }
 
+// The file attributes a user sets and a save keeps: ReplaceFileW carries them over on
+// Windows; a replace that does not (Wine's) gets them back here. The archive bit is left as
+// the write made it, for backup programs.
+constexpr DWORD kKeptAttributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+void KeepAttributes(const std::wstring& path, DWORD oldAttributes) {
+    const DWORD now = AttributesOf(path);
+    if (now == kNoFile || (now & kKeptAttributes) == (oldAttributes & kKeptAttributes)) {
+        return;
+    }
+    constexpr DWORD kSettable = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED |
+                                FILE_ATTRIBUTE_OFFLINE | FILE_ATTRIBUTE_TEMPORARY | kKeptAttributes;
+    const DWORD wanted = ((now & ~kKeptAttributes) | (oldAttributes & kKeptAttributes)) & kSettable;
+    Quietly([&] {
+        return SetFileAttributesW(path.c_str(), wanted != 0 ? wanted : FILE_ATTRIBUTE_NORMAL);
+    });
+}
+
+// The existing file at `path` takes the complete `replacement`'s bytes and keeps what makes
+// it that file: attributes, security descriptor, streams, creation time, short name
+// (ReplaceFileW). The old file is put under an unused name meanwhile, so that whatever step
+// fails it is never lost: it goes back under its own name if the replace leaves none there.
+bool ReplaceKeepingIdentity(const std::wstring& path, const std::wstring& replacement,
+                            DWORD oldAttributes) {
+    const std::wstring backup = UnusedNameBeside(path);
+    if (backup.empty()) {
+        return false;
+    }
+    const bool replaced =
+        Quietly([&] {
+            return ReplaceFileW(path.c_str(), replacement.c_str(), backup.c_str(),
+                                REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS,
+                                nullptr, nullptr);
+        }) != FALSE;
+    if (replaced) {
+        KeepAttributes(path, oldAttributes);
+    } else if (!Exists(path) && Exists(backup)) {
+        Quietly([&] { return MoveFileExW(backup.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH); });
+    }
+    Quietly([&] { return DeleteFileW(backup.c_str()); });
+    return replaced;
+}
+
+// A new settings file: the complete `replacement` takes the free name.
+bool MoveIntoPlace(const std::wstring& path, const std::wstring& replacement) {
+    return Quietly([&] {
+               return MoveFileExW(replacement.c_str(), path.c_str(),
+                                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+           }) != FALSE;
+}
+
 }  // namespace
 
 std::string SettingsPathFor(const std::string& modulePath) {
     const std::string path = PathPrefixThrough(modulePath, '.') + "ini";
     // Cut, the name would be a different file, in one of the program's parent folders.
     return path.size() <= kSettingsPathChars ? path : std::string();
+}
+
+std::wstring WithoutLongPathPrefix(const std::wstring& path) {
+    static const std::wstring kUncPrefix = L"\\\\?\\UNC\\";
+    static const std::wstring kPrefix = L"\\\\?\\";
+    if (path.compare(0, kUncPrefix.size(), kUncPrefix) == 0) {
+        return L"\\\\" + path.substr(kUncPrefix.size());
+    }
+    if (path.compare(0, kPrefix.size(), kPrefix) == 0) {
+        return path.substr(kPrefix.size());
+    }
+    return path;
 }
 
 std::wstring SettingsPathFor(const std::wstring& modulePath) {
@@ -146,42 +240,53 @@ size_t FirstLineLength(const char* bytes, size_t size) {
     return static_cast<size_t>(end - bytes);
 }
 
-std::string ReadSettingsFile(const std::wstring& settingsPath) {
-    if (settingsPath.empty()) {
-        return kDefaultOptions;
+std::optional<std::string> ReadSettingsLine(const std::wstring& path) {
+    if (path.empty()) {
+        return std::nullopt;
     }
     UniqueHandle file(Quietly([&] {
-        return CreateFileW(settingsPath.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+        return CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     }));
     if (!file.IsValid()) {
-        return kDefaultOptions;
+        return std::nullopt;
     }
     std::string options = ReadFirstLine(file.Get());
     CloseQuietly(file);
     return options;
 }
 
+std::string ReadSettingsFile(const std::wstring& settingsPath) {
+    return ReadSettingsLine(settingsPath).value_or(kDefaultOptions);
+}
+
 bool WriteSettingsFile(const std::wstring& settingsPath, const std::string& options) {
-    if (settingsPath.empty() || IsReadOnlyFile(settingsPath)) {
+    if (settingsPath.empty()) {
         return false;
     }
-    const std::wstring temporary = CreateTemporaryBeside(settingsPath);
-    if (temporary.empty()) {
-        return RewriteInPlace(settingsPath, options);
+    const std::wstring file = FileBehind(settingsPath);
+    const DWORD attributes = AttributesOf(file);
+    // Windows refuses to replace a read-only file or a folder, but Wine does not always
+    // (ReplaceFileW puts a file in a folder's place, and MoveFileExW running as root in a
+    // read-only file's), so the save looks for itself.
+    if (attributes != kNoFile &&
+        (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
+        return false;
     }
-    const std::string content = options + "\r\n";
+    const std::wstring temporary = CreateTemporaryBeside(file);
+    if (temporary.empty()) {
+        return RewriteInPlace(file, options);
+    }
     // The old file goes only once its successor is complete: a save that fails half-way
     // (disk full, a removed drive, the process ended) never costs the old option string.
-    const bool replaced =
-        WriteWholeFile(temporary, content) && Quietly([&] {
-            return MoveFileExW(temporary.c_str(), settingsPath.c_str(),
-                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-        });
-    if (!replaced) {
+    const bool saved =
+        WriteWholeFile(temporary, options + "\r\n") &&
+        (attributes == kNoFile ? MoveIntoPlace(file, temporary)
+                               : ReplaceKeepingIdentity(file, temporary, attributes));
+    if (!saved) {
         Quietly([&] { return DeleteFileW(temporary.c_str()); });
     }
-    return replaced;
+    return saved;
 }
 
 std::string ReadSettingsFile(const std::string& settingsPath) {
@@ -202,10 +307,9 @@ std::wstring ProgramSettingsPath() {
 
 void LoadOptions(HWND window) {
     // The box's text ends at a zero byte that the file's first line may hold.
-    SetWindowTextA(GetDlgItem(window, IDC_OPTIONS),
-                   ReadSettingsFile(ProgramSettingsPath()).c_str());
+    SetWindowTextA(GetDlgItem(window, IDC_OPTIONS), ReadOptions(ProgramSettingsFiles()).c_str());
 }
 
 void SaveOptions(HWND window) {
-    WriteSettingsFile(ProgramSettingsPath(), WindowText(GetDlgItem(window, IDC_OPTIONS)));
+    WriteOptions(ProgramSettingsFiles(), WindowText(GetDlgItem(window, IDC_OPTIONS)));
 }

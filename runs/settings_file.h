@@ -1,15 +1,17 @@
 #pragma once
 // The option string kept from one run of the program to the next: one line in a file beside
-// the program, named like the program with everything after its last '.' replaced by "ini".
+// the program, named like the program with everything after its last '.' replaced by "ini";
+// where that file cannot be written, in this user's own copy of it (runs/per_user_settings.h).
 //
-// The option string's way: ReadSettingsFile(ProgramSettingsPath()) -> LoadOptions puts it in
+// The option string's way: ReadOptions(ProgramSettingsFiles()) -> LoadOptions puts it in
 // the options box -> the user edits it -> Run splits the box's text into the Option list
 // (window/batch_control.cpp, runs/option_list.h) -> BatchWorker hands that list to RunBatch,
 // which puts each option in a command line (BatchCommandLine, runs/analyzer_jobs.h). On Exit
-// SaveOptions hands the box's text to WriteSettingsFile(ProgramSettingsPath(), ...).
+// SaveOptions hands the box's text to WriteOptions(ProgramSettingsFiles(), ...).
 #include <windows.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 // The option string when there is no settings file; also the options box's first text.
@@ -20,20 +22,26 @@ constexpr char kDefaultOptions[] = "-d;-cv";
 // opened (missing, held open elsewhere, no access) or the path is empty (no settings file).
 // Never creates the file. The path is named as the system keeps it or in the ANSI code page.
 std::string ReadSettingsFile(const std::wstring& settingsPath);
+// The same first line, or nothing when the file cannot be opened or the path is empty.
+std::optional<std::string> ReadSettingsLine(const std::wstring& path);
 std::string ReadSettingsFile(const std::string& settingsPath);
 
 // Makes `options` followed by CR LF the whole content of the settings file at `settingsPath`,
 // and says whether the file now holds it. The new content is written in full beside the file
-// first and then takes its place in one step, so a save that fails at any point leaves the old
-// file as it was. Where no file can be made beside it, the settings file is rewritten in place
-// if it can be opened for writing. A read-only settings file, or one held open elsewhere, is
-// left alone (false), as is an empty path. No file call shows an error box of the system's.
+// first and then takes its place in one step (ReplaceFileW), so a save that fails at any point
+// leaves the old file as it was, and the file stays the file it was: its attributes (hidden),
+// security descriptor and streams are kept, and a symbolic link stays a link whose target
+// takes the new content beside itself. Where no file can be made beside it, the settings file
+// is rewritten in place if it can be opened for writing. A read-only settings file, or one
+// held open elsewhere, is left alone (false), as is an empty path. No file call shows an error
+// box of the system's.
 bool WriteSettingsFile(const std::wstring& settingsPath, const std::string& options);
 bool WriteSettingsFile(const std::string& settingsPath, const std::string& options);
 
 // The entries on the main window: LoadOptions fills its options box (IDC_OPTIONS) with this
-// program's settings file's option string; SaveOptions writes the box's text there. Neither
-// reports anything.
+// program's option string (ReadOptions: this user's copy where there is one, else the settings
+// file beside the program); SaveOptions keeps the box's text (WriteOptions). Neither reports
+// anything.
 void LoadOptions(HWND window);
 void SaveOptions(HWND window);
 
@@ -47,6 +55,9 @@ std::wstring SettingsPathFor(const std::wstring& modulePath);
 // The settings path of this program: from its ANSI path where the code page holds that
 // exactly, else from the path as the system keeps it.
 std::wstring ProgramSettingsPath();
+
+// A path as GetFinalPathNameByHandleW gives it, without its "\\?\" ("\\?\UNC\") prefix.
+std::wstring WithoutLongPathPrefix(const std::wstring& path);
 
 // The length of the first line of `size` bytes: the bytes before the first CR or 0x1A
 // (Ctrl+Z), or all of them when neither occurs. A LF that follows no CR belongs to the line.

@@ -110,6 +110,46 @@ class CurrentFolder {
     bool entered_ = false;
 };
 
+#ifndef SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
+#define SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE 0x2  // Windows 10 1703, developer mode
+#endif
+
+// Makes `link` (a file's full path) a symbolic link to `target`, a path relative to the link's
+// folder. Wine 8's CreateSymbolicLinkW says it succeeded but makes nothing; under Wine the
+// host's own ln makes the link, as a user would, when the Unix root is drive Z:.
+bool MakeFileLink(const std::string& link, const std::string& target) {
+    if (CreateSymbolicLinkA(link.c_str(), target.c_str(),
+                            SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) &&
+        (GetFileAttributesA(link.c_str()) != INVALID_FILE_ATTRIBUTES)) {
+        return true;
+    }
+    const char* const kHostLn = "Z:\\bin\\ln";
+    if (GetFileAttributesA(kHostLn) == INVALID_FILE_ATTRIBUTES) {
+        return false;
+    }
+    const std::string folder = PathPrefixThrough(link, '\\');
+    std::string unixTarget = target;
+    std::replace(unixTarget.begin(), unixTarget.end(), '\\', '/');
+    std::string commandLine = "ln -s \"" + unixTarget + "\" \"" + link.substr(folder.size()) + "\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info = {};
+    if (!CreateProcessA(kHostLn, &commandLine[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
+                        nullptr, folder.c_str(), &startup, &info)) {
+        return false;
+    }
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    // Wine does not follow a Unix program it started: its process handle is signalled at
+    // once, with exit code 1, so the link is waited for itself.
+    for (int tries = 0; tries < 300; ++tries) {
+        if (GetFileAttributesA(link.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            return true;
+        }
+        Sleep(20);
+    }
+    return false;
+}
 }  // namespace
 
 TEST(SettingsPath, CutsTheProgramPathAfterItsLastDot) {
@@ -276,6 +316,91 @@ TEST(WriteSettingsFile, LeavesAReadOnlyFileAsItWas) {
     EXPECT_EQ(ReadBytes(path), "-old;-cv\r\n");
     EXPECT_NE(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
     EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"front.ini"});
+}
+
+TEST(WithoutLongPathPrefix, GivesThePathInItsUsualForm) {
+    const struct {
+        std::wstring path;
+        std::wstring usual;
+    } cases[] = {
+        {L"\\\\?\\C:\\Tools\\front.ini", L"C:\\Tools\\front.ini"},
+        {L"\\\\?\\UNC\\server\\share\\front.ini", L"\\\\server\\share\\front.ini"},
+        {L"C:\\Tools\\front.ini", L"C:\\Tools\\front.ini"},
+        {L"\\\\server\\share\\front.ini", L"\\\\server\\share\\front.ini"},
+        {L"\\\\?\\", L""},
+        {L"", L""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WithoutLongPathPrefix(c.path), c.usual);
+    }
+}
+
+// A save changes the bytes of the settings file and nothing else about it: the attributes a
+// user set stay, a read-only file stays as it was, and a symbolic link stays a link whose
+// target takes the new bytes (a link replaced by a plain file would leave the target with
+// the old string, which the next save through another link or the target's own name reads).
+TEST(WriteSettingsFile, KeepsTheFilesIdentity) {
+    const DWORD kHidden = FILE_ATTRIBUTE_HIDDEN;
+    const struct {
+        const char* name;
+        DWORD attributes;        // the settings file's, or the link's target's
+        const char* linkTarget;  // relative to the settings file's folder; null: no link
+        bool saved;
+    } cases[] = {
+        {"plain", FILE_ATTRIBUTE_NORMAL, nullptr, true},
+        {"hidden", kHidden, nullptr, true},
+        {"hidden, system, not indexed",
+         kHidden | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED, nullptr, true},
+        {"read-only", FILE_ATTRIBUTE_READONLY, nullptr, false},
+        {"read-only and hidden", FILE_ATTRIBUTE_READONLY | kHidden, nullptr, false},
+        {"link beside its target", FILE_ATTRIBUTE_NORMAL, "target.ini", true},
+        {"link to another folder", FILE_ATTRIBUTE_NORMAL, "..\\elsewhere\\target.ini", true},
+        {"link to a hidden target", kHidden, "..\\elsewhere\\target.ini", true},
+        {"link to a read-only target", FILE_ATTRIBUTE_READONLY, "..\\elsewhere\\target.ini", false},
+    };
+    const std::string oldBytes = "-old;-cv\r\n";
+    bool noLinks = false;
+    for (const auto& c : cases) {
+        TempFolder base;
+        const std::string folder = base.File("program");
+        const std::string elsewhere = base.File("elsewhere");
+        ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+        ASSERT_TRUE(CreateDirectoryA(elsewhere.c_str(), nullptr));
+        const std::string path = folder + "\\front.ini";
+        const std::string file = c.linkTarget ? folder + "\\" + c.linkTarget : path;
+        WriteBytes(file, oldBytes);
+        if (c.linkTarget && !MakeFileLink(path, c.linkTarget)) {
+            noLinks = true;  // Windows without the privilege or developer mode
+            continue;
+        }
+        ASSERT_TRUE(SetFileAttributesA(file.c_str(), c.attributes)) << c.name;
+        const DWORD before = GetFileAttributesA(file.c_str());
+
+        EXPECT_EQ(WriteSettingsFile(path, "-new"), c.saved) << c.name;
+        const std::string wanted = c.saved ? "-new\r\n" : oldBytes;
+        EXPECT_EQ(ReadBytes(file), wanted) << c.name << ": the file behind the settings path";
+        EXPECT_EQ(ReadBytes(path), wanted) << c.name << ": the settings path";
+        EXPECT_EQ(GetFileAttributesA(file.c_str()) & ~FILE_ATTRIBUTE_ARCHIVE,
+                  before & ~FILE_ATTRIBUTE_ARCHIVE)
+            << c.name;
+        const std::vector<std::string> names = Names(folder);
+        if (c.linkTarget && std::string(c.linkTarget) == "target.ini") {
+            EXPECT_EQ(names, (std::vector<std::string>{"front.ini", "target.ini"})) << c.name;
+        } else {
+            EXPECT_EQ(names, std::vector<std::string>{"front.ini"}) << c.name;
+            EXPECT_EQ(Names(elsewhere).size(), c.linkTarget ? 1u : 0u)
+                << c.name << ": nothing left beside the target";
+        }
+        // The next save through the link reaches the same file again.
+        if (c.linkTarget && c.saved) {
+            EXPECT_TRUE(WriteSettingsFile(path, "-again")) << c.name;
+            EXPECT_EQ(ReadBytes(file), "-again\r\n") << c.name;
+        }
+        SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+    if (noLinks) {
+        GTEST_SKIP() << "the cases without links passed; this system made no symbolic link";
+    }
 }
 
 // The save writes the new content in full to a temporary file beside the settings file, and

@@ -7,7 +7,9 @@
 
 #include <string>
 
+#include "runs/ansi_path.h"
 #include "runs/control_ids.h"
+#include "runs/per_user_settings.h"
 #include "runs/program_path.h"
 #include "runs/settings_file.h"
 #include "tests/support/test_files.h"
@@ -23,6 +25,7 @@ class WindowSettings : public ::testing::Test {
     void SetUp() override {
         saved_ = ReadBytes(path_, &existed_);
         DeleteFileA(path_.c_str());
+        DeleteFileW(usersCopy_.c_str());
     }
     void TearDown() override {
         if (window_ && IsWindow(window_)) {
@@ -30,6 +33,7 @@ class WindowSettings : public ::testing::Test {
         }
         ReleaseSharedState();
         DeleteFileA(path_.c_str());
+        DeleteFileW(usersCopy_.c_str());
         if (existed_) {
             WriteBytes(path_, saved_);
         }
@@ -49,6 +53,10 @@ class WindowSettings : public ::testing::Test {
     std::string Options() const { return WindowText(GetDlgItem(window_, IDC_OPTIONS)); }
 
     const std::string path_ = SettingsPathFor(ProgramPath());
+    // This user's copy of this program's settings file, as a save that failed beside the
+    // program leaves it.
+    const std::wstring usersCopy_ =
+        PerUserSettingsPathFor(PerUserSettingsFolder(), FromAnsi(path_));
     std::string saved_;
     bool existed_ = false;
     HWND window_ = nullptr;
@@ -100,4 +108,23 @@ TEST_F(WindowSettings, ExitSavesTheOptionString) {
     Pump();
     EXPECT_FALSE(IsWindow(window_));
     EXPECT_EQ(ReadBytes(path_), "-cv;;-d\r\n");
+    EXPECT_FALSE(FileExists(ToAnsiForm(usersCopy_).text)) << "a writable folder: nothing else";
+}
+
+// A user's copy is there only because a save beside the program failed: it wins at start,
+// and the next Exit that saves beside the program removes it.
+TEST_F(WindowSettings, TheUsersCopyWinsAtStartAndGoesWithTheNextExit) {
+    ASSERT_FALSE(usersCopy_.empty());
+    ASSERT_TRUE(ToAnsiForm(usersCopy_).exact);
+    const std::string copy = ToAnsiForm(usersCopy_).text;
+    CreateDirectoryW(PerUserSettingsFolder().c_str(), nullptr);
+    WriteBytes(path_, "-beside\r\n");
+    WriteBytes(copy, "-mine\r\n");
+    OpenWindow();
+    EXPECT_EQ(Options(), "-mine");
+    SendMessageA(GetDlgItem(window_, IDC_EXIT), BM_CLICK, 0, 0);
+    Pump();
+    EXPECT_FALSE(IsWindow(window_));
+    EXPECT_EQ(ReadBytes(path_), "-mine\r\n");
+    EXPECT_FALSE(FileExists(copy));
 }
