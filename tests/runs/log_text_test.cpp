@@ -82,6 +82,13 @@ TEST(NormaliseLineEnds, GivesEveryLoneCrAnLf) {
         {"\xFF\r\xFF", "\xFF\r\n\xFF"},  // 0xFF stays 0xFF
         {"x\xFFy", "x\xFFy"},
         {"\n\r", "\n\r\n"},
+        {"\r\n\r", "\r\n\r\n"},
+        {"a\rb\r\nc\rd", "a\r\nb\r\nc\r\nd"},
+        // CRs far apart, found by a search that skips many bytes at once.
+        {std::string(5000, 'a') + "\r" + std::string(5000, 'b') + "\r\n" + std::string(70, 'c') +
+             "\r",
+         std::string(5000, 'a') + "\r\n" + std::string(5000, 'b') + "\r\n" + std::string(70, 'c') +
+             "\r\n"},
     };
     for (const auto& c : cases) {
         std::string text = c.in;
