@@ -211,11 +211,32 @@ OutputEnd ReadOutput(OutputReader& reader, const ChildProcess& child, DWORD time
     }
 }
 
+// The OEM code page's lead bytes, or null when it has characters of one byte only.
+const bool* OemLeadBytes() {
+    static bool leadBytes[256] = {};
+    static const bool doubleByte = [] {
+        CPINFO info = {};
+        if (!GetCPInfo(CP_OEMCP, &info) || info.MaxCharSize < 2) {
+            return false;
+        }
+        for (int range = 0; range + 1 < MAX_LEADBYTES && info.LeadByte[range] != 0; range += 2) {
+            for (int byte = info.LeadByte[range]; byte <= info.LeadByte[range + 1]; ++byte) {
+                leadBytes[byte] = true;
+            }
+        }
+        return true;
+    }();
+    return doubleByte ? leadBytes : nullptr;
+}
+
 void ConvertOemToAnsiStretch(std::string& text, size_t begin, size_t end) {
-    constexpr size_t kChunk = 1u << 30;  // OemToCharBuffA takes a 32-bit length
-    for (size_t at = begin; at < end; at += kChunk) {
-        const size_t length = end - at < kChunk ? end - at : kChunk;
-        OemToCharBuffA(&text[at], &text[at], static_cast<DWORD>(length));
+    // A piece at a time: the conversion may go through a UTF-16 copy of what it is given
+    // (Wine's does), which for a long stretch would be twice the stretch beside the Log text.
+    constexpr size_t kPieceBytes = 64 * 1024;
+    for (size_t at = begin; at < end;) {
+        const size_t pieceEnd = ConversionPieceEnd(text, at, end, kPieceBytes, OemLeadBytes());
+        OemToCharBuffA(&text[at], &text[at], static_cast<DWORD>(pieceEnd - at));
+        at = pieceEnd;
     }
 }
 

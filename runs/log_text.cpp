@@ -68,6 +68,25 @@ TextStretch NextNonAsciiStretch(const std::string& text, size_t from) {
     return {found, lineFeed == std::string::npos ? text.size() : lineFeed + 1};
 }
 
+size_t ConversionPieceEnd(const std::string& text, size_t begin, size_t end, size_t maxBytes,
+                          const bool* leadBytes) {
+    if (end - begin <= maxBytes) {
+        return end;
+    }
+    const size_t limit = begin + maxBytes;
+    if (!leadBytes) {
+        return limit;
+    }
+    size_t at = begin;
+    for (;;) {
+        const size_t next = leadBytes[static_cast<unsigned char>(text[at])] ? at + 2 : at + 1;
+        if (next > limit) {
+            return at;
+        }
+        at = next;
+    }
+}
+
 void NormaliseLineEnds(std::string& text) {
     const size_t oldSize = text.size();
     const size_t loneCrs = CountLoneCrs(text);
