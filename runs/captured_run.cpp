@@ -15,9 +15,12 @@ namespace {
 
 // The pipe's suggested buffer size. Only a hint, which changes no byte of the output nor its
 // order; but a child blocks in every write that finds the buffer full, so a small one costs
-// an analyzer that writes in 4 KiB pieces nearly half its speed. 64 KiB, one read's size, was
-// as fast as any larger hint (scripts/bench.sh hints).
-constexpr DWORD kPipeBufferBytes = 64 * 1024;
+// an analyzer that writes in 4 KiB pieces nearly half its speed. A bare loop is as fast with
+// 64 KiB as with any larger hint (scripts/bench.sh hints), but a batch's reading pauses
+// while its Log text grows (a copy of tens of MB), and 1 MiB lets the analyzer write on
+// meanwhile: ten runs of 10 MiB through the window took 2.6-2.7 s with it, 2.7-2.8 s with
+// 64 KiB, and no less with 4 MiB (scripts/bench.sh peers).
+constexpr DWORD kPipeBufferBytes = 1024 * 1024;
 // How often the idle clock is looked at while the output is open.
 constexpr DWORD kIdleCheckMs = 100;
 // How long output is still taken once the child has ended, while something it started keeps
