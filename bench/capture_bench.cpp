@@ -3,7 +3,7 @@
 //   per-run cost of a run whose analyzer writes nothing, against CreateProcessA to NUL;
 //   capture throughput on 50 MiB of output, against the best bare form (a pipe with a 64 KiB
 //   buffer hint read in 64 KiB ReadFile calls);
-//   the bare loop with other buffer hints, which shows why the captured run takes 64 KiB;
+//   the bare loop with other buffer hints, as fast with 64 KiB as with any larger one;
 //   a batch whose Log text grows to 10 MiB and to 100 MiB: time and peak memory;
 //   200 000 short lines, each its own write (what real analyzers do), against the bare loop
 //   and against the same child writing into a file;

@@ -15,9 +15,12 @@ namespace {
 
 // The pipe's suggested buffer size. Only a hint, which changes no byte of the output nor its
 // order; but a child blocks in every write that finds the buffer full, so a small one costs
-// an analyzer that writes in 4 KiB pieces nearly half its speed. 64 KiB, one read's size, was
-// as fast as any larger hint (scripts/bench.sh hints).
-constexpr DWORD kPipeBufferBytes = 64 * 1024;
+// an analyzer that writes in 4 KiB pieces nearly half its speed. A bare loop is as fast with
+// 64 KiB as with any larger hint (scripts/bench.sh hints), but a batch's reading pauses
+// while its Log text grows (a copy of tens of MB), and 1 MiB lets the analyzer write on
+// meanwhile: ten runs of 10 MiB through the window took 2.6-2.7 s with it, 2.7-2.8 s with
+// 64 KiB, and no less with 4 MiB (scripts/bench.sh peers).
+constexpr DWORD kPipeBufferBytes = 1024 * 1024;
 // How often the idle clock is looked at while the output is open.
 constexpr DWORD kIdleCheckMs = 100;
 // How long output is still taken once the child has ended, while something it started keeps
@@ -208,11 +211,32 @@ OutputEnd ReadOutput(OutputReader& reader, const ChildProcess& child, DWORD time
     }
 }
 
+// The OEM code page's lead bytes, or null when it has characters of one byte only.
+const bool* OemLeadBytes() {
+    static bool leadBytes[256] = {};
+    static const bool doubleByte = [] {
+        CPINFO info = {};
+        if (!GetCPInfo(CP_OEMCP, &info) || info.MaxCharSize < 2) {
+            return false;
+        }
+        for (int range = 0; range + 1 < MAX_LEADBYTES && info.LeadByte[range] != 0; range += 2) {
+            for (int byte = info.LeadByte[range]; byte <= info.LeadByte[range + 1]; ++byte) {
+                leadBytes[byte] = true;
+            }
+        }
+        return true;
+    }();
+    return doubleByte ? leadBytes : nullptr;
+}
+
 void ConvertOemToAnsiStretch(std::string& text, size_t begin, size_t end) {
-    constexpr size_t kChunk = 1u << 30;  // OemToCharBuffA takes a 32-bit length
-    for (size_t at = begin; at < end; at += kChunk) {
-        const size_t length = end - at < kChunk ? end - at : kChunk;
-        OemToCharBuffA(&text[at], &text[at], static_cast<DWORD>(length));
+    // A piece at a time: the conversion may go through a UTF-16 copy of what it is given
+    // (Wine's does), which for a long stretch would be twice the stretch beside the Log text.
+    constexpr size_t kPieceBytes = 64 * 1024;
+    for (size_t at = begin; at < end;) {
+        const size_t pieceEnd = ConversionPieceEnd(text, at, end, kPieceBytes, OemLeadBytes());
+        OemToCharBuffA(&text[at], &text[at], static_cast<DWORD>(pieceEnd - at));
+        at = pieceEnd;
     }
 }
 

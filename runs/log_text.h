@@ -28,6 +28,15 @@ struct TextStretch {
 // as it would within the whole text.
 TextStretch NextNonAsciiStretch(const std::string& text, size_t from);
 
+// Where a piece of text[begin, end) that starts at `begin` ends, for a conversion that takes
+// at most `maxBytes` (at least 2) at a time: `end` when that is within reach, else the last
+// character start at or before begin + maxBytes, walking from `begin`, a character start. In
+// a double-byte code page `leadBytes` names the bytes that begin a character of two (a lead
+// byte as the stretch's last byte stands alone); null for a single-byte one. So each piece
+// converts alone as it would within the whole stretch.
+size_t ConversionPieceEnd(const std::string& text, size_t begin, size_t end, size_t maxBytes,
+                          const bool* leadBytes);
+
 // Gives every CR that is not followed by LF an LF after it. CR LF pairs, lone LF bytes
 // and every other byte (0xFF included) stay as they are. One pass, in place.
 void NormaliseLineEnds(std::string& text);

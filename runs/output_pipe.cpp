@@ -1,12 +1,17 @@
 #include "runs/output_pipe.h"
 
+#include <new>
+
 #include "runs/log_text.h"
 
 namespace {
 
 // Large reads are about ten times faster than 1024-byte ones under Wine; the zero-byte rule
-// is applied per 1024-byte slice, so the text is the same.
-constexpr DWORD kReadBytes = 64 * 1024;
+// is applied per 1024-byte slice, so the text is the same. As large as the pipe's buffer (the
+// captured run's hint): what piled up while the reading paused is taken in one call, and a
+// reader that falls behind makes fewer calls (ten runs of 10 MiB through the window were 3-4 %
+// faster than with 64 KiB reads, scripts/bench.sh peers).
+constexpr DWORD kReadBytes = 1024 * 1024;
 
 #ifdef PIPE_REJECT_REMOTE_CLIENTS
 constexpr DWORD kLocalClientsOnly = PIPE_REJECT_REMOTE_CLIENTS;
@@ -57,7 +62,11 @@ OutputReader::~OutputReader() {
 }
 
 bool OutputReader::Prepare() {
-    buffer_.resize(kReadBytes);
+    buffer_.reset(new (std::nothrow) char[kReadBytes]);
+    if (!buffer_) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return false;
+    }
     done_ = UniqueHandle(CreateEventA(nullptr, TRUE, FALSE, nullptr));
     return done_.IsValid();
 }
@@ -67,7 +76,7 @@ OutputReader::Start OutputReader::StartRead() {
     overlapped_.hEvent = done_.Get();
     // Output already in the pipe completes the read at once (and sets the event too);
     // otherwise it stays outstanding until the child writes. FinishRead takes the result.
-    if (ReadFile(pipe_.Get(), buffer_.data(), kReadBytes, nullptr, &overlapped_)) {
+    if (ReadFile(pipe_.Get(), buffer_.get(), kReadBytes, nullptr, &overlapped_)) {
         outstanding_ = true;
         return Start::kDone;
     }
@@ -102,6 +111,6 @@ bool OutputReader::TakeCompletedRead(std::string& log) {
     if (!read || count == 0) {
         return false;
     }
-    AppendReadUpToZeros(log, buffer_.data(), count);
+    AppendReadUpToZeros(log, buffer_.get(), count);
     return true;
 }

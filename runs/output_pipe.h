@@ -4,9 +4,9 @@
 // be waited on together with the child and the stop request.
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "runs/unique_handle.h"
 
@@ -27,8 +27,8 @@ class OutputReader {
     OutputReader(const OutputReader&) = delete;
     OutputReader& operator=(const OutputReader&) = delete;
 
-    // Makes the buffer and the completion event; false with GetLastError() set when the
-    // event cannot be made.
+    // Makes the buffer and the completion event; false with GetLastError() set when either
+    // cannot be made.
     bool Prepare();
 
     // Signalled when the outstanding read has completed.
@@ -55,7 +55,7 @@ class OutputReader {
 
     UniqueHandle pipe_;
     UniqueHandle done_;
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> buffer_;  // left unfilled: a run touches only what its reads take
     OVERLAPPED overlapped_ = {};
     bool outstanding_ = false;
 };

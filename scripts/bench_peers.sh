@@ -9,12 +9,15 @@
 # each timed inside Wine by peers_bench.exe, the contenders taking turns to go first. The
 # analyzer is the tests' stand-in. Cases: 100 small files x 2 options (3000 bytes of output a
 # run, in one write), and 10 files x 10 MiB (4 KiB writes) with one option. Each case prints
-# a line per peer with the ratio and its goal, then the size and SHA-256 of the program's
-# Log text, so that two builds can be compared byte for byte. More contenders show what the
-# platform itself costs: with the small files the same runs bare (output to NUL), each with a
-# console of its own as the program gives it, and all in one console as the peers run them;
-# with the large ones the bare pipe (64 KiB hint, 64 KiB reads), the floor of any capture
-# through a pipe, against which the goal beside the cmd loop is set.
+# a line per peer with the ratio, then the size and SHA-256 of the program's Log text, so that
+# two builds can be compared byte for byte. More contenders show what the platform itself
+# costs: with the small files the same runs bare (output to NUL), each with a console of its
+# own as the program gives it, and all in one console as the peers run them; with the large
+# ones the bare pipe (64 KiB hint, 64 KiB reads, a console of its own each), the floor of any
+# capture through a pipe. The goals are on what the program adds over the same runs made as
+# it must make them, each in a console of its own: the bare runs with their consoles for the
+# small files, the bare pipe and the script runner for the large; the cmd loop's and (small
+# files) the runner's ratios are informative, as their runs share one console.
 #   bench_peers BUILD          with the Wine environment and display of bench.sh started
 # NVX_BENCH_PROGRAM=path measures another NvxShell.exe (an earlier build, say);
 # NVX_PEERS_ROUNDS sets the rounds (3 by default), NVX_PEERS_CASES the cases ("small large").
@@ -25,6 +28,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/program_window.sh"
 # Medians and ratios: one number a line on stdin.
 peers_median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 peers_ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+# "met" or "missed" for a comparison of numbers, as awk reads it ("2.1 / 2.0 <= 1.05").
+peers_judged() { awk "BEGIN { print ($1) ? \"met\" : \"missed\" }"; }
 
 bench_peers() {
   local build=$1
@@ -41,9 +46,9 @@ bench_peers() {
   for case in ${NVX_PEERS_CASES:-small large}; do
     case $case in
       small) peers_case small "100 small files x 2 options" 100 "fill 3000 4096" "-d;-cv" 3000 \
-        "1.12" "1.12" || status=$? ;;
+        "" || status=$? ;;
       large) peers_case large "10 files x 10 MiB" 10 "fill 10485760 4096" "-d" 10485760 \
-        "1.1" "1.0" || status=$? ;;
+        "1.0" || status=$? ;;
       *) peers_fail "no case '$case' (small, large)" || status=$? ;;
     esac
     [ "$status" -eq 0 ] || break
@@ -127,9 +132,12 @@ peers_runner_try() {
   [ "$size" -eq "$expected" ] || { peers_why="the runner's log has $size bytes, not $expected"; return 1; }
 }
 
-# peers_case NAME TITLE FILES SCENARIO OPTIONS BYTES_A_RUN GOAL_CMD GOAL_RUNNER
+# peers_case NAME TITLE FILES SCENARIO OPTIONS BYTES_A_RUN GOAL_RUNNER (empty: informative)
 peers_case() {
-  local name=$1 title=$2 count=$3 scenario=$4 options=$5 bytes=$6 goal_cmd=$7 goal_runner=$8
+  local name=$1 title=$2 count=$3 scenario=$4 options=$5 bytes=$6 goal_runner=$7
+  # What the program may add over the same runs bare, each in a console of its own; the
+  # large files' throughput at least this share of the bare pipe's.
+  local goal_consoles=1.05 goal_pipe=0.9
   local data="$work/$name data" i
   local -a files=() option_list
   IFS=';' read -r -a option_list <<<"$options"
@@ -201,21 +209,24 @@ peers_case() {
   window=$(printf '%s\n' "${window_s[@]}" | peers_median)
   cmd=$(printf '%s\n' "${cmd_s[@]}" | peers_median)
   runner=$(printf '%s\n' "${runner_s[@]}" | peers_median)
-  local cmd_goal_note=""
+  echo "peers, $title: NvxShell batch in its window $window s, cmd loop (>> log.txt 2>&1)" \
+    "$cmd s, ratio $(peers_ratio "$window" "$cmd") (informative: the loop's runs share one" \
+    "console, which the program may not give them; medians of $rounds, from Run to the" \
+    "finished Log text shown; NvxShell ${window_s[*]} s, cmd ${cmd_s[*]} s)"
+  local runner_goal="informative: its runs share the runner's console"
+  [ -z "$goal_runner" ] || runner_goal="goal <= $goal_runner: $(peers_judged "$window / $runner <= $goal_runner")"
+  echo "peers, $title: NvxShell batch in its window $window s, script runner (reader thread," \
+    "4 KiB reads) $runner s, ratio $(peers_ratio "$window" "$runner") ($runner_goal;" \
+    "medians of $rounds; runner ${runner_s[*]} s)"
   if [ "${#pipe_s[@]}" -gt 0 ]; then
     local pipe
     pipe=$(printf '%s\n' "${pipe_s[@]}" | peers_median)
-    # A pipe under Wine costs more than a file: the goal is that of the floor.
-    cmd_goal_note=", $goal_cmd x the bare pipe's $(peers_ratio "$pipe" "$cmd") against the loop"
-    goal_cmd=$(awk -v g="$goal_cmd" -v p="$pipe" -v c="$cmd" 'BEGIN { printf "%.2f", g * p / c }')
+    echo "peers, $title: NvxShell batch in its window $window s, the bare pipe (64 KiB hint," \
+      "64 KiB reads, nothing kept, a console of its own each) $pipe s, throughput" \
+      "$(peers_ratio "$pipe" "$window") of the bare pipe's (goal >= $goal_pipe:" \
+      "$(peers_judged "$pipe / $window >= $goal_pipe"); medians of $rounds; bare pipe" \
+      "${pipe_s[*]} s)"
   fi
-  echo "peers, $title: NvxShell batch in its window $window s, cmd loop (>> log.txt 2>&1)" \
-    "$cmd s, ratio $(peers_ratio "$window" "$cmd") (goal <= $goal_cmd$cmd_goal_note; medians of" \
-    "$rounds, from Run to the finished Log text shown; NvxShell ${window_s[*]} s, cmd" \
-    "${cmd_s[*]} s${pipe_s[*]:+, bare pipe ${pipe_s[*]} s})"
-  echo "peers, $title: NvxShell batch in its window $window s, script runner (reader thread," \
-    "4 KiB reads) $runner s, ratio $(peers_ratio "$window" "$runner") (goal <= $goal_runner;" \
-    "medians of $rounds; runner ${runner_s[*]} s)"
   if [ "${#consoles_s[@]}" -gt 0 ]; then
     local consoles bare
     consoles=$(printf '%s\n' "${consoles_s[@]}" | peers_median)
@@ -224,8 +235,9 @@ peers_case() {
       "of its own each, as the program gives them, $bare s in one console: the console takes" \
       "$(awk -v a="$consoles" -v b="$bare" 'BEGIN { printf "%.0f", 100 * (a - b) / a }') % of" \
       "a bare run here; NvxShell against the bare runs with their consoles, ratio" \
-      "$(peers_ratio "$window" "$consoles") (goal <= 1.1, what the program adds; medians of" \
-      "$rounds; with consoles ${consoles_s[*]} s, in one ${bare_s[*]} s)"
+      "$(peers_ratio "$window" "$consoles") (goal <= $goal_consoles, what the program adds:" \
+      "$(peers_judged "$window / $consoles <= $goal_consoles"); medians of $rounds; with" \
+      "consoles ${consoles_s[*]} s, in one ${bare_s[*]} s)"
   fi
   local distinct
   distinct=$(tr ' ' '\n' <<<"${hashes# }" | sort -u | wc -l)

@@ -54,7 +54,8 @@ void StartWorker(HWND window, MainWindowState& state, LPTHREAD_START_ROUTINE job
 void OnPollTimer(HWND window) {
     MainWindowState* state = MainWindowStateOf(window);
     // Only a worker's end is shown, once: a WM_TIMER that another program sends or posts while
-    // no worker runs changes nothing.
+    // no worker runs changes nothing, nor does a poll queued before the message loop's wait saw
+    // the worker end.
     if (!state || !state->pollTimerSet) {
         return;
     }
@@ -75,6 +76,18 @@ void OnPollTimer(HWND window) {
         ShowInOutputBoxInPlace(GetDlgItem(window, IDC_OUTPUT), LogText);
     }
     state->WorkerHandle.Close();
+}
+
+void WaitForMessagesOrBatchEnd(HWND window, DWORD timeoutMs) {
+    const MainWindowState* state = MainWindowStateOf(window);
+    const HANDLE worker = state && state->pollTimerSet && state->WorkerHandle.IsValid()
+                              ? state->WorkerHandle.Get()
+                              : nullptr;
+    const DWORD woke = MsgWaitForMultipleObjectsEx(worker ? 1 : 0, &worker, timeoutMs, QS_ALLINPUT,
+                                                   MWMO_INPUTAVAILABLE);
+    if (worker && woke == WAIT_OBJECT_0) {
+        OnPollTimer(window);
+    }
 }
 
 void StopBatch(MainWindowState& state) {

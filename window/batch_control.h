@@ -24,6 +24,11 @@ void StartWorker(HWND window, MainWindowState& state, LPTHREAD_START_ROUTINE job
 // and forgets the worker. Does nothing while no worker runs.
 void OnPollTimer(HWND window);
 
+// The message loop's sleep: until the thread has messages to handle or `timeoutMs` has passed.
+// A worker that ends meanwhile is seen at once, as the poll would see it, rather than up to a
+// poll's interval later.
+void WaitForMessagesOrBatchEnd(HWND window, DWORD timeoutMs);
+
 // For the window's end (WM_NCDESTROY), before `state` goes: ends the analyzer run in
 // progress, lets the worker stop before its next run, waits for it while dispatching the
 // messages it may send, then withdraws the stop request. Nothing else waits for the worker.

@@ -242,7 +242,7 @@ void RunMainWindow(HWND window, const std::vector<GivenFile>& files) {
             // message sent from another thread or process is handled inside PeekMessageA,
             // which then reports an empty queue: if that message destroyed the window, no
             // further message may ever come, so the window is looked at before sleeping.
-            MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+            WaitForMessagesOrBatchEnd(window, INFINITE);
         }
     }
 }

@@ -325,6 +325,21 @@ TEST_F(CapturedRun, ConvertsNonAsciiBytesWhereverTheyStandAmongAscii) {
     EXPECT_EQ(log, ansi + "\r\n[NVX Exit Code = 0]\r\n\r\n");
 }
 
+TEST_F(CapturedRun, ConvertsALongLineOfNonAsciiBytesAsAWhole) {
+    // 300 KB of OEM letters without a line end: converted piece by piece, the Log text is
+    // what one conversion of all of it gives.
+    std::string oem;
+    for (int i = 0; i < 100000; ++i) {
+        oem += "\x81\x82\xE1";
+    }
+    const std::string ansi = OemToAnsiOnce(oem);
+    ASSERT_NE(ansi, oem) << "the OEM and ANSI code pages agree here; the test shows nothing";
+    std::string log;
+    EXPECT_EQ(Run({"out start:", "repeat 100000 \\x81\\x82\\xE1", "out \\r\\nend\\xE1"}, log), 0);
+    EXPECT_EQ(log, "start:" + ansi + "\r\nend" + OemToAnsiOnce("\xE1") +
+                       "\r\n[NVX Exit Code = 0]\r\n\r\n");
+}
+
 TEST_F(CapturedRun, ChildEndingRightAfterALotOfOutputLosesNoneOfIt) {
     // The grandchild keeps the pipe open, so the end of the output is seen only as the
     // child's end: what is still in the pipe then must be taken whole.

@@ -66,6 +66,41 @@ TEST(NextNonAsciiStretch, RunsFromTheFirstHighByteToTheEndOfItsLine) {
     }
 }
 
+TEST(ConversionPieceEnd, CutsLongStretchesAtCharacterStarts) {
+    bool lead[256] = {};
+    lead[0x81] = true;  // as in Shift JIS: 0x81 begins a character of two bytes
+    const std::string doubles = "\x81\x81\x81\x81\x81\x81";  // three characters of two
+    const std::string mixed =
+        "a\x81\x40"
+        "b\x81\x81"
+        "c";  // a trail byte that is a lead byte
+    const struct {
+        std::string text;
+        size_t begin;
+        size_t end;
+        size_t maxBytes;
+        bool doubleByte;
+        size_t pieceEnd;
+    } cases[] = {
+        {"abcdef", 0, 6, 6, false, 6},  // within reach: the stretch's end
+        {"abcdef", 0, 6, 4, false, 4},  // single-byte: anywhere
+        {"abcdef", 2, 5, 2, false, 4},      {doubles, 0, 6, 6, true, 6},
+        {doubles, 0, 6, 5, true, 4},  // not between a lead byte and its trail byte
+        {doubles, 0, 6, 4, true, 4},        {doubles, 2, 6, 3, true, 4},
+        {mixed, 0, 7, 3, true, 3},  // "a" and one character of two
+        {mixed, 0, 7, 5, true, 4},  // "b" ends at 4; the next character would end at 6
+        {mixed, 1, 7, 4, true, 4},  // 0x81 0x40, "b"; 0x81 0x81 would pass the limit
+        {"\x81\x81\x81", 0, 3, 2, true, 2},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(
+            ConversionPieceEnd(c.text, c.begin, c.end, c.maxBytes, c.doubleByte ? lead : nullptr),
+            c.pieceEnd)
+            << "begin " << c.begin << " end " << c.end << " max " << c.maxBytes
+            << (c.doubleByte ? " double-byte" : " single-byte");
+    }
+}
+
 TEST(NormaliseLineEnds, GivesEveryLoneCrAnLf) {
     const struct {
         std::string in;
@@ -82,6 +117,13 @@ TEST(NormaliseLineEnds, GivesEveryLoneCrAnLf) {
         {"\xFF\r\xFF", "\xFF\r\n\xFF"},  // 0xFF stays 0xFF
         {"x\xFFy", "x\xFFy"},
         {"\n\r", "\n\r\n"},
+        {"\r\n\r", "\r\n\r\n"},
+        {"a\rb\r\nc\rd", "a\r\nb\r\nc\r\nd"},
+        // CRs far apart, found by a search that skips many bytes at once.
+        {std::string(5000, 'a') + "\r" + std::string(5000, 'b') + "\r\n" + std::string(70, 'c') +
+             "\r",
+         std::string(5000, 'a') + "\r\n" + std::string(5000, 'b') + "\r\n" + std::string(70, 'c') +
+             "\r\n"},
     };
     for (const auto& c : cases) {
         std::string text = c.in;

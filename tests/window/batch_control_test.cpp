@@ -73,6 +73,37 @@ TEST_F(BatchControl, NoTextOfTheWorkerReplacesTheFinishedLogText) {
     EXPECT_EQ(Text(IDC_OUTPUT), logText);
 }
 
+TEST_F(BatchControl, TheMessageLoopsWaitSeesTheWorkerEndWithoutAPoll) {
+    const std::string file = folder_.File("only.avi");
+    Drop({Widen(file)});
+    SetWindowTextA(Control(IDC_OPTIONS), "-d");
+    Click(IDC_RUN);
+    // No poll comes: only the wait's watch of the worker can end the batch.
+    KillTimer(Window(), ID_TIMER_POLL);
+    const DWORD start = GetTickCount();
+    while (BatchIsRunning(Window()) && GetTickCount() - start < 60000) {
+        Pump();
+        WaitForMessagesOrBatchEnd(Window(), 1000);
+    }
+    ASSERT_FALSE(BatchIsRunning(Window())) << "the wait did not see the worker end";
+    const std::string logText = "[Number Of Files Processed By NVX = 1]\r\n\r\n" + kSeparator +
+                                "\r\n\r\noption=-d path=" + file +
+                                "\r\n\r\n[NVX Exit Code = 0]\r\n\r\n" + kSeparator + "\r\n\r\n";
+    EXPECT_EQ(Text(IDC_OUTPUT), logText);
+
+    // A poll that was already queued finds the batch over and leaves the box as it is: where
+    // the user has gone in the text, and what is selected.
+    SendMessageA(Control(IDC_OUTPUT), EM_SETSEL, 3, 9);
+    SendMessageA(Window(), WM_TIMER, ID_TIMER_POLL, 0);
+    DWORD selStart = 0;
+    DWORD selEnd = 0;
+    SendMessageA(Control(IDC_OUTPUT), EM_GETSEL, reinterpret_cast<WPARAM>(&selStart),
+                 reinterpret_cast<LPARAM>(&selEnd));
+    EXPECT_EQ(selStart, 3u);
+    EXPECT_EQ(selEnd, 9u);
+    EXPECT_EQ(Text(IDC_OUTPUT), logText);
+}
+
 TEST_F(BatchControl, RunWithOneFileSaysFiles) {
     Drop({Widen(folder_.File("only.avi"))});
     Click(IDC_RUN);
