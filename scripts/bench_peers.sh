@@ -14,7 +14,10 @@
 # platform itself costs: with the small files the same runs bare (output to NUL), each with a
 # console of its own as the program gives it, and all in one console as the peers run them;
 # with the large ones the bare pipe (64 KiB hint, 64 KiB reads), the floor of any capture
-# through a pipe, against which the goal beside the cmd loop is set.
+# through a pipe, against which the goal beside the cmd loop is set. With the small files the
+# same program also runs built to show every progress text as it comes (NvxShell_unpaced.exe,
+# bench/unpaced_main.cpp), as it did before the window paced them: the ratio of the two is
+# what the pace saves, and their Log texts must be the same.
 #   bench_peers BUILD          with the Wine environment and display of bench.sh started
 # NVX_BENCH_PROGRAM=path measures another NvxShell.exe (an earlier build, say);
 # NVX_PEERS_ROUNDS sets the rounds (3 by default), NVX_PEERS_CASES the cases ("small large").
@@ -36,6 +39,7 @@ bench_peers() {
   cp "$build/bin/"{window_driver.exe,peers_bench.exe} "$work/bin/"
   cp "$build/bin/NVX.EXE" "$work/app/"
   cp "${NVX_BENCH_PROGRAM:-$build/bin/NvxShell.exe}" "$work/app/NvxShell.exe"
+  cp "$build/bin/NvxShell_unpaced.exe" "$work/app/"
   echo "peers: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) at the start"
   local case
   for case in ${NVX_PEERS_CASES:-small large}; do
@@ -72,7 +76,8 @@ peers_fail() {
 # They read the case's names from peers_case.
 peers_why=
 peers_window_try() {
-  (cd "$work/app" && exec wine ./NvxShell.exe) >/dev/null 2>&1 &
+  local program=${1:-NvxShell.exe}
+  (cd "$work/app" && exec wine "./$program") >/dev/null 2>&1 &
   peers_shell_pid=$!
   driver wait-window 30000 >/dev/null || { peers_why="the program's window did not appear"; return 1; }
   driver set-text "$ID_OPTIONS" "$options" >/dev/null || { peers_why="could not set the options"; return 1; }
@@ -96,6 +101,8 @@ peers_window_try() {
     return 1
   fi
 }
+# The same program showing every progress text as it comes.
+peers_unpaced_try() { peers_window_try NvxShell_unpaced.exe; }
 peers_cmd_try() {
   rm -f "$log"
   seconds=$(wine "$work/bin/peers_bench.exe" cmd "$(windows_path "$script")" 2>&1 | tr -d '\r') ||
@@ -161,13 +168,13 @@ peers_case() {
   done >"$list"
 
   echo "== peers: $title, $rounds rounds"
-  local -a window_s=() cmd_s=() runner_s=() bare_s=() consoles_s=() pipe_s=()
+  local -a window_s=() cmd_s=() runner_s=() bare_s=() consoles_s=() pipe_s=() unpaced_s=()
   local -a order=(window cmd runner)
   # With small outputs the console each run of the program gets is much of a run's cost: the
   # bare runs with and without it tell it apart. With large ones the pipe itself is: the bare
   # pipe is the floor.
   case $name in
-    small) order+=(consoles bare) ;;
+    small) order+=(consoles bare unpaced) ;;
     large) order+=(pipe) ;;
   esac
   local round turn contender attempt seconds hashes=""
@@ -186,6 +193,10 @@ peers_case() {
       case $contender in
         window)
           window_s+=("$seconds")
+          hashes+=" $(sha256sum <"$log_text" | cut -d' ' -f1)"
+          ;;
+        unpaced)
+          unpaced_s+=("$seconds")
           hashes+=" $(sha256sum <"$log_text" | cut -d' ' -f1)"
           ;;
         cmd) cmd_s+=("$seconds") ;;
@@ -227,9 +238,17 @@ peers_case() {
       "$(peers_ratio "$window" "$consoles") (goal <= 1.1, what the program adds; medians of" \
       "$rounds; with consoles ${consoles_s[*]} s, in one ${bare_s[*]} s)"
   fi
+  if [ "${#unpaced_s[@]}" -gt 0 ]; then
+    local unpaced
+    unpaced=$(printf '%s\n' "${unpaced_s[@]}" | peers_median)
+    echo "peers, $title: NvxShell batch in its window $window s, the same program showing every" \
+      "progress text as it comes $unpaced s, ratio $(peers_ratio "$window" "$unpaced") (goal <=" \
+      "0.95, what the pace of about ten texts a second saves; medians of $rounds; every text" \
+      "${unpaced_s[*]} s)"
+  fi
   local distinct
   distinct=$(tr ' ' '\n' <<<"${hashes# }" | sort -u | wc -l)
   [ "$distinct" -eq 1 ] || peers_fail "$title: the rounds gave $distinct different Log texts" || return 1
   echo "peers, $title: the program's Log text $(stat -c %s "$log_text") bytes, the same in every" \
-    "round, sha256 ${hashes##* }"
+    "round${unpaced_s[*]:+ and with every progress text shown}, sha256 ${hashes##* }"
 }

@@ -291,6 +291,22 @@ TEST_F(BatchProgress, TheTaskbarButtonFollowsTheBatchAndFlashesWhenTheWindowIsBe
     }
 }
 
+// A button that the shell makes anew during a batch (Explorer restarted) is shown the batch
+// as it stands.
+TEST_F(BatchProgress, AButtonMadeAnewDuringABatchShowsItAgain) {
+    const std::string slow = WriteScenario(folder_, "slow.scenario", {"sleep 3000", "out slow"});
+    Drop({Widen(folder_.File("first.avi")), Widen(slow), Widen(folder_.File("last.avi"))});
+    SetWindowTextA(Control(IDC_OPTIONS), "-d");
+    Click(IDC_RUN);
+    const std::vector<std::string> before = {"progress 0 of 3", "progress 1 of 3"};
+    ASSERT_TRUE(PumpUntil([&] { return buttonCalls_ == before; }, 30000))
+        << "the second file's run did not begin";
+    SendMessageA(Window(), TaskbarButtonCreatedMessage(), 0, 0);
+    EXPECT_EQ(buttonCalls_, (std::vector<std::string>{"progress 0 of 3", "progress 1 of 3",
+                                                      "created", "progress 1 of 3"}));
+    ASSERT_TRUE(PumpUntil([&] { return !BatchIsRunning(Window()); }, 60000));
+}
+
 // The shell's own button on the real window: made only once the shell says that the button
 // exists, and gone with the window, COM's apartment with it. (Wine makes the taskbar list,
 // whose calls do nothing there; it sends no "TaskbarButtonCreated", so the test sends it as
