@@ -1,17 +1,17 @@
 #pragma once
 // The batch's progress as the user sees it: the worker's texts in the output box at the pace
-// at which a person reads (at most one progress text a kBoxTextIntervalMs), and the same
-// progress on the taskbar button (window/taskbar_progress.h), all on the window's thread.
+// at which a person reads (about ten progress texts a second at most), and the same progress
+// on the taskbar button (window/taskbar_progress.h), all on the window's thread.
 //
-// Showing a text costs the window more than a small file's runs take, so at several files a
-// second the box would only compete with the runs. A progress text that comes sooner than
-// the interval after the last text shown is held back, the newest replacing an older one,
-// and shown when the interval ends (a one-shot timer). Shown at once, as they come: a run's
-// failure message (and the text held before it goes: it is older), the last file's progress
-// text, which stays until the finished Log text, and any other text. After a failure message
-// the next progress text waits for the interval as well, so the message shows at least that
-// long. The worker is never held up: it posts (runs/posted_box_text.h), and the window takes
-// every text as soon as it is posted, whether it shows it now or later.
+// Nobody reads more, and each text shown costs the window (and, under Wine, the server that
+// the runs use too) some milliseconds of layout and painting. A progress text that comes sooner
+// than the interval after the last text shown is held back, the newest replacing an older one, and
+// shown when the interval ends (a one-shot timer). Shown at once, as they come: a run's failure
+// message (and the text held before it goes: it is older), the last file's progress text, which
+// stays until the finished Log text, and any other text. After a failure message the next progress
+// text waits for the interval as well, so the message shows at least that long. The worker is never
+// held up: it posts (runs/posted_box_text.h), and the window takes every text as soon as it is
+// posted, whether it shows it now or later.
 #include <windows.h>
 
 #include <cstdint>
