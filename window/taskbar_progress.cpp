@@ -1,16 +1,12 @@
 #include "window/taskbar_progress.h"
 
-#include <objbase.h>
 #include <shobjidl.h>
 
 #include <utility>
 
 ShellTaskbarButton::~ShellTaskbarButton() {
     if (list_) {
-        list_->Release();
-    }
-    if (comInitialised_) {
-        CoUninitialize();
+        list_->Release();  // before the apartment goes
     }
 }
 
@@ -18,14 +14,11 @@ void ShellTaskbarButton::Created() {
     if (list_) {
         return;  // the list stays good for a button made anew
     }
-    if (!comInitialised_) {
-        // S_FALSE (already initialised so on this thread) is to be balanced as well;
-        // RPC_E_CHANGED_MODE (a multithreaded apartment) is not, and the list then is not made.
-        const HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-        if (FAILED(init)) {
-            return;
-        }
-        comInitialised_ = true;
+    if (!apartment_) {
+        apartment_ = std::make_unique<ComApartment>();
+    }
+    if (!apartment_->IsUsable()) {
+        return;
     }
     ITaskbarList3* list = nullptr;
     if (FAILED(CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskbarList3,

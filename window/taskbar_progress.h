@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "window/com_apartment.h"
+
 struct ITaskbarList3;
 
 // What the window asks of its taskbar button.
@@ -32,9 +34,9 @@ class TaskbarButton {
     virtual void Flash() = 0;
 };
 
-// The shell's taskbar button of `window`. It initialises COM on the window's thread (a
-// single-threaded apartment) and creates the taskbar list when the button is created, and
-// releases both when it goes, which must be on the same thread.
+// The shell's taskbar button of `window`. It takes a COM apartment on the window's thread
+// (single-threaded, window/com_apartment.h) and creates the taskbar list when the button is
+// created, and releases both when it goes, which must be on the same thread.
 class ShellTaskbarButton : public TaskbarButton {
   public:
     explicit ShellTaskbarButton(HWND window) : window_(window) {}
@@ -53,7 +55,8 @@ class ShellTaskbarButton : public TaskbarButton {
 
   private:
     HWND window_;
-    bool comInitialised_ = false;
+    // Taken when the button is first created; the list is released before it.
+    std::unique_ptr<ComApartment> apartment_;
     ITaskbarList3* list_ = nullptr;
 };
 
