@@ -150,7 +150,7 @@ const char* RunResultMessage(int32_t result) {
 std::string RunBatch(const std::vector<std::string>& files,
                      const std::vector<unsigned long>& nameErrors,
                      const std::vector<std::string>& options, const ProgramFolder& folder,
-                     const AnalyzerRun& run, DWORD timeoutMs, const ProgressDisplay& show) {
+                     const AnalyzerRun& run, DWORD timeoutMs, const BatchDisplay& show) {
     if (files.empty()) {
         MessageBeep(MB_OK);
         return kDropHint;
@@ -164,8 +164,9 @@ std::string RunBatch(const std::vector<std::string>& files,
         const size_t at = static_cast<size_t>(index - 1);
         const std::string& path = files[at];
         const DWORD nameError = at < nameErrors.size() ? nameErrors[at] : ERROR_SUCCESS;
-        show("Processing file #" + DecimalText(index) + " of " + DecimalText(count) + ":\r\n" +
-             path);
+        show({"Processing file #" + DecimalText(index) + " of " + DecimalText(count) + ":\r\n" +
+                  path,
+              BoxText::Kind::kProgress, index, count});
         for (const std::string& option : options) {
             if (AnalyzerStopRequested()) {
                 return log;  // the window is ending; nothing reads what we built
@@ -175,7 +176,8 @@ std::string RunBatch(const std::vector<std::string>& files,
             const int32_t result = RunAnalyzer(run, folder, timeoutMs, commandLine, log, nameError);
             const DWORD error = GetLastError();
             if (const char* message = RunResultMessage(result)) {
-                show(std::string(message) + "\r\n" + commandLine + "\r\n");
+                show({std::string(message) + "\r\n" + commandLine + "\r\n", BoxText::Kind::kFailure,
+                      index, count});
                 // Every run that was made appended at least its trailer; one that was not
                 // would otherwise be missing from a Log text that looks complete.
                 if (log.size() == logBefore) {
@@ -211,9 +213,9 @@ DWORD WINAPI BatchWorker(void* param) {
     // The last batch's text goes before this one grows, so the two are never held at once.
     LogText = std::string();
     // Posted, not sent: the batch never waits for the window to show a text.
-    LogText = RunBatch(FileList, FileListNameErrors, OptionList, FindProgramFolder(), RunCaptured,
-                       kAnalyzerTimeoutMs,
-                       [window](const std::string& text) { PostBoxText(window, text); });
+    LogText =
+        RunBatch(FileList, FileListNameErrors, OptionList, FindProgramFolder(), RunCaptured,
+                 kAnalyzerTimeoutMs, [window](const BoxText& text) { PostBoxText(window, text); });
     FileList = std::vector<std::string>();
     FileListNameErrors = std::vector<unsigned long>();
     return 0;

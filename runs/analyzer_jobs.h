@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "runs/posted_box_text.h"
+
 // Every analyzer run may go this long without output before it counts as timed out.
 constexpr DWORD kAnalyzerTimeoutMs = 60000;
 
@@ -52,8 +54,12 @@ const char* RunResultMessage(int32_t result);
 using AnalyzerRun =
     std::function<int32_t(const char* applicationPath, const std::string& commandLine,
                           const char* currentDirectory, std::string& logText, DWORD timeoutMs)>;
-// Where the batch shows its progress and its failures: the output box.
+// Where the help run shows its text: the output box.
 using ProgressDisplay = std::function<void(const std::string& text)>;
+// Where the batch shows its progress and its failures: the output box. Each progress text
+// names the file the batch goes on to (file i of files), each failure message the file whose
+// run failed.
+using BatchDisplay = std::function<void(const BoxText& text)>;
 
 // The batch: every one of `files` with every one of `options` (in that order, file by file)
 // through `run`, with the analyzer in `folder` and `timeoutMs` for each run; its progress and
@@ -70,7 +76,7 @@ using ProgressDisplay = std::function<void(const std::string& text)>;
 std::string RunBatch(const std::vector<std::string>& files,
                      const std::vector<unsigned long>& nameErrors,
                      const std::vector<std::string>& options, const ProgramFolder& folder,
-                     const AnalyzerRun& run, DWORD timeoutMs, const ProgressDisplay& show);
+                     const AnalyzerRun& run, DWORD timeoutMs, const BatchDisplay& show);
 // The help run with the analyzer in `folder` and `timeoutMs` for its run: shows its Log text
 // through `show` and returns it: the output, unnormalised, or the trace of a run that could
 // not be made.

@@ -9,15 +9,19 @@
 # each timed inside Wine by peers_bench.exe, the contenders taking turns to go first. The
 # analyzer is the tests' stand-in. Cases: 100 small files x 2 options (3000 bytes of output a
 # run, in one write), and 10 files x 10 MiB (4 KiB writes) with one option. Each case prints
-# a line per peer with the ratio, then the size and SHA-256 of the program's Log text, so that
-# two builds can be compared byte for byte. More contenders show what the platform itself
-# costs: with the small files the same runs bare (output to NUL), each with a console of its
-# own as the program gives it, and all in one console as the peers run them; with the large
-# ones the bare pipe (64 KiB hint, 64 KiB reads, a console of its own each), the floor of any
-# capture through a pipe. The goals are on what the program adds over the same runs made as
-# it must make them, each in a console of its own: the bare runs with their consoles for the
-# small files, the bare pipe and the script runner for the large; the cmd loop's and (small
-# files) the runner's ratios are informative, as their runs share one console.
+# a line per peer with the ratio and its goal, then the size and SHA-256 of the program's
+# Log text, so that two builds can be compared byte for byte. More contenders show what the
+# platform itself costs: with the small files the same runs bare (output to NUL), each with a
+# console of its own as the program gives it, and all in one console as the peers run them;
+# with the large ones the bare pipe (64 KiB hint, 64 KiB reads, a console of its own each),
+# the floor of any capture through a pipe. The goals are on what the program adds over the
+# same runs made as it must make them, each in a console of its own: the bare runs with their
+# consoles for the small files, the bare pipe and the script runner for the large; the cmd
+# loop's and (small files) the runner's ratios are informative, as their runs share one
+# console. With the small files the same program also runs built to show every progress text
+# as it comes (NvxShell_unpaced.exe), as it did before the window paced them, and none but the
+# last file's (NvxShell_no_progress.exe, bench/box_text_pace_variant.cpp): what the texts cost
+# at most, and what the pace saves of it. Their Log texts must be the program's.
 #   bench_peers BUILD          with the Wine environment and display of bench.sh started
 # NVX_BENCH_PROGRAM=path measures another NvxShell.exe (an earlier build, say);
 # NVX_PEERS_ROUNDS sets the rounds (3 by default), NVX_PEERS_CASES the cases ("small large").
@@ -41,6 +45,7 @@ bench_peers() {
   cp "$build/bin/"{window_driver.exe,peers_bench.exe} "$work/bin/"
   cp "$build/bin/NVX.EXE" "$work/app/"
   cp "${NVX_BENCH_PROGRAM:-$build/bin/NvxShell.exe}" "$work/app/NvxShell.exe"
+  cp "$build/bin/"{NvxShell_unpaced.exe,NvxShell_no_progress.exe} "$work/app/"
   echo "peers: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) at the start"
   local case
   for case in ${NVX_PEERS_CASES:-small large}; do
@@ -77,7 +82,8 @@ peers_fail() {
 # They read the case's names from peers_case.
 peers_why=
 peers_window_try() {
-  (cd "$work/app" && exec wine ./NvxShell.exe) >/dev/null 2>&1 &
+  local program=${1:-NvxShell.exe}
+  (cd "$work/app" && exec wine "./$program") >/dev/null 2>&1 &
   peers_shell_pid=$!
   driver wait-window 30000 >/dev/null || { peers_why="the program's window did not appear"; return 1; }
   driver set-text "$ID_OPTIONS" "$options" >/dev/null || { peers_why="could not set the options"; return 1; }
@@ -101,6 +107,9 @@ peers_window_try() {
     return 1
   fi
 }
+# The same program showing every progress text as it comes, and none but the last file's.
+peers_unpaced_try() { peers_window_try NvxShell_unpaced.exe; }
+peers_no_progress_try() { peers_window_try NvxShell_no_progress.exe; }
 peers_cmd_try() {
   rm -f "$log"
   seconds=$(wine "$work/bin/peers_bench.exe" cmd "$(windows_path "$script")" 2>&1 | tr -d '\r') ||
@@ -169,13 +178,13 @@ peers_case() {
   done >"$list"
 
   echo "== peers: $title, $rounds rounds"
-  local -a window_s=() cmd_s=() runner_s=() bare_s=() consoles_s=() pipe_s=()
+  local -a window_s=() cmd_s=() runner_s=() bare_s=() consoles_s=() pipe_s=() unpaced_s=() no_progress_s=()
   local -a order=(window cmd runner)
   # With small outputs the console each run of the program gets is much of a run's cost: the
   # bare runs with and without it tell it apart. With large ones the pipe itself is: the bare
   # pipe is the floor.
   case $name in
-    small) order+=(consoles bare) ;;
+    small) order+=(consoles bare unpaced no_progress) ;;
     large) order+=(pipe) ;;
   esac
   local round turn contender attempt seconds hashes=""
@@ -194,6 +203,14 @@ peers_case() {
       case $contender in
         window)
           window_s+=("$seconds")
+          hashes+=" $(sha256sum <"$log_text" | cut -d' ' -f1)"
+          ;;
+        unpaced)
+          unpaced_s+=("$seconds")
+          hashes+=" $(sha256sum <"$log_text" | cut -d' ' -f1)"
+          ;;
+        no_progress)
+          no_progress_s+=("$seconds")
           hashes+=" $(sha256sum <"$log_text" | cut -d' ' -f1)"
           ;;
         cmd) cmd_s+=("$seconds") ;;
@@ -239,9 +256,20 @@ peers_case() {
       "$(peers_judged "$window / $consoles <= $goal_consoles"); medians of $rounds; with" \
       "consoles ${consoles_s[*]} s, in one ${bare_s[*]} s)"
   fi
+  if [ "${#unpaced_s[@]}" -gt 0 ]; then
+    local unpaced no_progress
+    unpaced=$(printf '%s\n' "${unpaced_s[@]}" | peers_median)
+    no_progress=$(printf '%s\n' "${no_progress_s[@]}" | peers_median)
+    echo "peers, $title: NvxShell batch in its window (about ten progress texts a second at" \
+      "most) $window s, the same program showing every progress text as it comes $unpaced s," \
+      "ratio $(peers_ratio "$window" "$unpaced") (goal <= 1.0), and showing none but the last" \
+      "file's $no_progress s, ratio $(peers_ratio "$window" "$no_progress") (goal <= 1.03: what" \
+      "the texts cost at most is $(peers_ratio "$unpaced" "$no_progress") x; medians of" \
+      "$rounds; every text ${unpaced_s[*]} s, none ${no_progress_s[*]} s)"
+  fi
   local distinct
   distinct=$(tr ' ' '\n' <<<"${hashes# }" | sort -u | wc -l)
   [ "$distinct" -eq 1 ] || peers_fail "$title: the rounds gave $distinct different Log texts" || return 1
   echo "peers, $title: the program's Log text $(stat -c %s "$log_text") bytes, the same in every" \
-    "round, sha256 ${hashes##* }"
+    "round${unpaced_s[*]:+ and with every progress text or none shown}, sha256 ${hashes##* }"
 }

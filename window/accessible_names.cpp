@@ -8,35 +8,12 @@
 #include <utility>
 
 #include "runs/control_ids.h"
+#include "window/com_apartment.h"
 
 const wchar_t kOutputBoxAccessibleName[] = L"Log";
 const wchar_t kHelpButtonAccessibleName[] = L"Analyzer help";
 
 namespace {
-
-// The thread's COM apartment, taken for as long as this lives; a thread that already has one
-// (of either kind) keeps it, and COM is usable there all the same.
-class ComApartment {
-  public:
-    ComApartment() {
-        const HRESULT result = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-        owned_ = SUCCEEDED(result);
-        usable_ = owned_ || result == RPC_E_CHANGED_MODE;
-    }
-    ~ComApartment() {
-        if (owned_) {
-            CoUninitialize();
-        }
-    }
-    ComApartment(const ComApartment&) = delete;
-    ComApartment& operator=(const ComApartment&) = delete;
-
-    bool IsUsable() const { return usable_; }
-
-  private:
-    bool owned_ = false;
-    bool usable_ = false;
-};
 
 class SystemAccessibleNameStore : public AccessibleNameStore {
   public:

@@ -12,6 +12,7 @@
 #include "runs/shared_state.h"
 #include "runs/unique_handle.h"
 #include "runs/window_text.h"
+#include "window/batch_progress.h"
 #include "window/help_control.h"
 #include "window/keyboard_focus.h"
 #include "window/main_window_state.h"
@@ -41,6 +42,7 @@ LRESULT OnRunClicked(HWND window, UINT, WPARAM, LPARAM) {
                         "Processing " + DecimalText(count) + " files using Nolvex Analyzer ...");
         DisableControlKeepingFocus(window, IDC_RUN);
         StartWorker(window, *state, BatchWorker);
+        BeginBatchProgress(window, count);
     }
     return 0;
 }
@@ -72,6 +74,7 @@ void OnPollTimer(HWND window) {
     if (state->helpRunning) {
         EndHelpRun(window, *state);
     } else {
+        EndBatchProgress(window);
         // In place: a copy would double what a large Log text takes.
         ShowInOutputBoxInPlace(GetDlgItem(window, IDC_OUTPUT), LogText);
     }

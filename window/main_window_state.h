@@ -11,6 +11,8 @@
 
 #include "runs/unique_handle.h"
 #include "window/accessible_names.h"
+#include "window/batch_progress.h"
+#include "window/taskbar_progress.h"
 #include "window/unique_user_object.h"
 #include "window/window_icon.h"
 
@@ -36,6 +38,10 @@ struct MainWindowState {
     // The worker runs the help, not a batch; Run was enabled when "?" started it.
     bool helpRunning = false;
     bool runEnabledBeforeHelp = false;
+    // The batch's texts in the output box at a reader's pace, and its progress on the taskbar
+    // button (window/batch_progress.h).
+    BoxTextPace boxTextPace;
+    TaskbarProgress taskbar;
 };
 
 // For CreateMainWindow: gives `window` a new, empty state and returns it; null when there

@@ -8,6 +8,7 @@
 #include "runs/posted_box_text.h"
 #include "runs/settings_file.h"
 #include "window/batch_control.h"
+#include "window/batch_progress.h"
 #include "window/dropped_files.h"
 #include "window/geometry.h"
 #include "window/help_control.h"
@@ -17,12 +18,14 @@
 #include "window/pasted_files.h"
 #include "window/select_all_accelerator.h"
 #include "window/size_grip.h"
+#include "window/taskbar_progress.h"
 
 namespace {
 
 void OnInitDialog(HWND window) {
     DisableControlKeepingFocus(window, IDC_RUN);  // the focus was given to Run
     LoadOptions(window);
+    PrepareTaskbarButton(window);
     const UnitPair minimum = ComputeMinTrackSize(window);
     if (MainWindowState* state = MainWindowStateOf(window)) {
         state->MinTrackWidth = minimum.x;
@@ -86,6 +89,10 @@ bool IsCloseCommand(WPARAM wParam) {
 }  // namespace
 
 INT_PTR MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != 0 && message == TaskbarButtonCreatedMessage()) {
+        OnTaskbarButtonCreated(window);
+        return 0;
+    }
     switch (message) {
         case WM_INITDIALOG:
             OnInitDialog(window);
@@ -110,10 +117,12 @@ INT_PTR MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         case WM_TIMER:
             if (wParam == ID_TIMER_POLL) {
                 OnPollTimer(window);
+            } else if (wParam == ID_TIMER_BOX_TEXT) {
+                OnBoxTextTimer(window);
             }
             return 0;
         case kBoxTextPostedMessage:
-            ShowPostedBoxText(window);
+            OnBoxTextPosted(window);
             return 0;
         case WM_DESTROY:  // the controls go after their window: their names go first
             if (MainWindowState* state = MainWindowStateOf(window)) {

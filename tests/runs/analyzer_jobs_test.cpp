@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -92,10 +93,19 @@ class FakeRunner {
             shown.push_back(text);
         };
     }
+    BatchDisplay ShowBatch() {
+        return [this](const BoxText& text) {
+            SetLastError(ERROR_SUCCESS);
+            shown.push_back(text.text);
+            shownAs.push_back({text.kind, text.file, text.files});
+        };
+    }
     bool ScriptDone() const { return next_ == script_.size(); }
 
     std::vector<RunCall> calls;
     std::vector<std::string> shown;
+    // What each text of a batch was said to be: its kind, its file and the batch's files.
+    std::vector<std::tuple<BoxText::Kind, int32_t, int32_t>> shownAs;
 
   private:
     std::vector<FakeRun> script_;
@@ -199,7 +209,7 @@ TEST_F(AnalyzerJobs, TimedOutRunIsReportedAndTheBatchGoesOn) {
     const std::string hang = WriteScenario(folder_, "hang.scenario", {"out waiting", "hang"});
     const std::string quick = WriteScenario(folder_, "quick.scenario", {"out quick"});
     const std::string log = RunBatch({hang, quick}, {}, {"-d"}, FindProgramFolder(), RunCaptured,
-                                     300, [](const std::string&) {});
+                                     300, [](const BoxText&) {});
     EXPECT_EQ(log, Header(2) + "waiting\r\n[NVX Exit Code = 259]\r\n\r\n" + kSeparator +
                        "\r\n\r\n" + "quick" + kTrailer0 + kSeparator + "\r\n\r\n");
 }
@@ -383,7 +393,7 @@ TEST(BatchLayout, HeaderRunsSeparatorsFailuresAndLineEnds) {
     for (const auto& c : cases) {
         FakeRunner runner(c.runs);
         const std::string log = RunBatch(c.files, c.nameErrors, c.options, folder, runner.Run(),
-                                         kFakeTimeoutMs, runner.Show());
+                                         kFakeTimeoutMs, runner.ShowBatch());
         EXPECT_TRUE(runner.ScriptDone()) << c.name << ": fewer runs than scripted";
         EXPECT_EQ(log, c.log) << c.name;
         EXPECT_EQ(runner.shown, c.shown) << c.name;
@@ -395,10 +405,30 @@ TEST(BatchLayout, HeaderRunsSeparatorsFailuresAndLineEnds) {
     }
 }
 
+// The window paces the progress texts and shows the taskbar's progress from what each text
+// says it is.
+TEST(BatchLayout, EachTextSaysWhatItIsAndWhichFileOfTheBatch) {
+    FakeRunner runner({Completed("a d"), NotMade(-3, ERROR_SUCCESS), NotMade(-1, ERROR_SUCCESS),
+                       Completed("b cv", 7)});
+    RunBatch({"C:\\a.avi", "C:\\b.avi"}, {}, {"-d", "-cv"}, {"C:\\T\\", "C:\\T\\"}, runner.Run(),
+             kFakeTimeoutMs, runner.ShowBatch());
+    using Kind = BoxText::Kind;
+    const std::vector<std::tuple<Kind, int32_t, int32_t>> expected = {
+        {Kind::kProgress, 1, 2},
+        {Kind::kFailure, 1, 2},
+        {Kind::kProgress, 2, 2},
+        {Kind::kFailure, 2, 2},
+    };
+    EXPECT_EQ(runner.shownAs, expected);
+    ASSERT_EQ(runner.shown.size(), 4u);
+    EXPECT_EQ(runner.shown[1].rfind("Execution canceled (time out)\r\n", 0), 0u);
+    EXPECT_EQ(runner.shown[3].rfind("Can't start the program\r\n", 0), 0u);
+}
+
 TEST(BatchLayout, CommandLinesGoFileByFileOptionByOption) {
     FakeRunner runner(std::vector<FakeRun>(6, Completed("")));
     RunBatch({"C:\\a.avi", "C:\\"}, {}, {"-d", "", "-cv"}, {"D:\\My Tools\\", "D:\\My Tools\\"},
-             runner.Run(), kFakeTimeoutMs, runner.Show());
+             runner.Run(), kFakeTimeoutMs, runner.ShowBatch());
     const std::string nvx = "\"D:\\My Tools\\NVX.EXE\"";
     const std::vector<std::string> expected = {
         nvx + " -d \"C:\\a.avi\"", nvx + "  \"C:\\a.avi\"", nvx + " -cv \"C:\\a.avi\"",
@@ -438,7 +468,7 @@ TEST(BatchLayout, AFolderThatCannotNameTheAnalyzerMakesNoRun) {
         const std::string nvx = c.folder.shortForm + "NVX.EXE";
         FakeRunner runner(runs ? std::vector<FakeRun>{Completed("ran")} : std::vector<FakeRun>{});
         const std::string log = RunBatch({"C:\\a.avi"}, {}, {"-d"}, c.folder, runner.Run(),
-                                         kFakeTimeoutMs, runner.Show());
+                                         kFakeTimeoutMs, runner.ShowBatch());
         EXPECT_EQ(runner.calls.size(), runs ? 1u : 0u) << c.name;
         const std::string trace = "Can't start the program\r\n" + nvx + " -d \"C:\\a.avi\"\r\n" +
                                   SystemText(c.error) + "\r\n\r\n";
@@ -457,7 +487,7 @@ TEST(BatchLayout, AFolderThatCannotNameTheAnalyzerMakesNoRun) {
 
 TEST(BatchLayout, WithoutAFolderTheAnalyzerIsFoundByItsName) {
     FakeRunner runner({Completed("")});
-    RunBatch({"C:\\a.avi"}, {}, {"-d"}, {"", ""}, runner.Run(), kFakeTimeoutMs, runner.Show());
+    RunBatch({"C:\\a.avi"}, {}, {"-d"}, {"", ""}, runner.Run(), kFakeTimeoutMs, runner.ShowBatch());
     ASSERT_EQ(runner.calls.size(), 1u);
     EXPECT_EQ(runner.calls[0].application, "(null)");
     EXPECT_EQ(runner.calls[0].commandLine, "NVX.EXE -d \"C:\\a.avi\"");
@@ -543,7 +573,7 @@ TEST_F(AnalyzerJobs, MissingAnalyzerLeavesItsTraceInTheLogText) {
 
     std::vector<std::string> shown;
     const std::string log = RunBatch({file}, {}, {"-d"}, missing, RunCaptured, kAnalyzerTimeoutMs,
-                                     [&](const std::string& text) { shown.push_back(text); });
+                                     [&](const BoxText& text) { shown.push_back(text.text); });
 
     const std::string box = "Can't start the program\r\n" + commandLine + "\r\n";
     EXPECT_EQ(log, Header(1) + box + reason + "\r\n\r\n" + kEndOfFile);
@@ -567,7 +597,7 @@ TEST_F(AnalyzerJobs, AnAnalyzerThatIsNoProgramIsNamedInTheTrace) {
         << "error " << error << " (" << SystemText(error) << ") has no insert to fill";
 
     const std::string log = RunBatch({file}, {}, {"-d"}, folder, RunCaptured, kAnalyzerTimeoutMs,
-                                     [](const std::string&) {});
+                                     [](const BoxText&) {});
     const std::string trace = "Can't start the program\r\n" + commandLine + "\r\n" +
                               SystemTextNaming(error, analyzer) + "\r\n\r\n";
     EXPECT_EQ(log, Header(1) + trace + kEndOfFile);
@@ -798,6 +828,6 @@ TEST_F(AnalyzerJobsInShiftJis, NamesEndingInA5CByteReachTheAnalyzerWhole) {
         expected += "option=-d path=" + files.back() + "\r\n" + kTrailer0 + kSeparator + "\r\n\r\n";
     }
     const std::string log = RunBatch(files, {}, {"-d"}, FindProgramFolder(), RunCaptured,
-                                     kAnalyzerTimeoutMs, [](const std::string&) {});
+                                     kAnalyzerTimeoutMs, [](const BoxText&) {});
     EXPECT_EQ(log, Header(static_cast<int>(files.size())) + expected);
 }

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "runs/control_ids.h"
+#include "runs/output_box.h"
 #include "runs/posted_box_text.h"
 #include "runs/unique_handle.h"
 #include "tests/support/test_window.h"
@@ -22,6 +24,13 @@ LRESULT CALLBACK RecordingEditProc(HWND edit, UINT message, WPARAM wParam, LPARA
         boxTexts.push_back(reinterpret_cast<const char*>(lParam));
     }
     return CallWindowProcA(editProc, edit, message, wParam, lParam);
+}
+
+// What the window does on the notice, here without waiting for it.
+void ShowWaitingText(HWND window) {
+    if (const std::unique_ptr<BoxText> text = TakePostedBoxText()) {
+        ShowInOutputBox(window, text->text);
+    }
 }
 
 class PostedBoxText : public ::testing::Test {
@@ -49,24 +58,24 @@ TEST_F(PostedBoxText, TheWindowShowsTheNewestTextInOrderAndNothingAfterADiscard)
         std::vector<std::function<void()>> steps;
         std::vector<std::string> shown;
     } cases[] = {
-        {"one text", {[=] { PostBoxText(window, "one"); }, pump}, {"one"}},
+        {"one text", {[=] { PostBoxText(window, {"one"}); }, pump}, {"one"}},
         {"texts that came while the window was busy: the newest only",
-         {[=] { PostBoxText(window, "first"); }, [=] { PostBoxText(window, "second"); },
-          [=] { PostBoxText(window, "third"); }, pump},
+         {[=] { PostBoxText(window, {"first"}); }, [=] { PostBoxText(window, {"second"}); },
+          [=] { PostBoxText(window, {"third"}); }, pump},
          {"third"}},
         {"each text taken before the next: every one, in order",
-         {[=] { PostBoxText(window, "first"); }, pump, [=] { PostBoxText(window, "second"); },
+         {[=] { PostBoxText(window, {"first"}); }, pump, [=] { PostBoxText(window, {"second"}); },
           pump},
          {"first", "second"}},
         {"discarded before the window looked (the batch is over): nothing",
-         {[=] { PostBoxText(window, "late"); }, [] { DiscardPostedBoxText(); }, pump},
+         {[=] { PostBoxText(window, {"late"}); }, [] { DiscardPostedBoxText(); }, pump},
          {}},
         {"a text after a discard is shown again",
-         {[=] { PostBoxText(window, "late"); }, [] { DiscardPostedBoxText(); }, pump,
-          [=] { PostBoxText(window, "next batch"); }, pump},
+         {[=] { PostBoxText(window, {"late"}); }, [] { DiscardPostedBoxText(); }, pump,
+          [=] { PostBoxText(window, {"next batch"}); }, pump},
          {"next batch"}},
         {"the notice taken twice shows the text once",
-         {[=] { PostBoxText(window, "once"); }, [=] { ShowPostedBoxText(window); }, pump},
+         {[=] { PostBoxText(window, {"once"}); }, [=] { ShowWaitingText(window); }, pump},
          {"once"}},
     };
     for (const auto& c : cases) {
@@ -82,19 +91,19 @@ TEST_F(PostedBoxText, NothingWaitsOnceTheWindowIsGone) {
     // A window that is destroyed before it takes its text, and one that is gone already.
     TestWindow* doomed = new TestWindow;
     const HWND doomedWindow = doomed->Handle();
-    PostBoxText(doomedWindow, "for a window about to go");
+    PostBoxText(doomedWindow, {"for a window about to go"});
     delete doomed;
     PumpWaitingMessages();
     DiscardPostedBoxText();  // what the program's end does once the worker has ended
-    PostBoxText(doomedWindow, "for a window that is gone");
+    PostBoxText(doomedWindow, {"for a window that is gone"});
 
     // No notice reached this window; told to look anyway, it finds nothing waiting.
     PumpWaitingMessages();
-    ShowPostedBoxText(window_.Handle());
+    ShowWaitingText(window_.Handle());
     EXPECT_EQ(boxTexts, std::vector<std::string>{});
 
     // And the next text for a window goes through as usual.
-    PostBoxText(window_.Handle(), "after");
+    PostBoxText(window_.Handle(), {"after"});
     PumpWaitingMessages();
     EXPECT_EQ(boxTexts, std::vector<std::string>{"after"});
 }
@@ -109,7 +118,7 @@ struct Poster {
 DWORD WINAPI PostNumbers(void* param) {
     const Poster& poster = *static_cast<const Poster*>(param);
     for (int i = 1; i <= poster.count; ++i) {
-        PostBoxText(poster.window, std::to_string(i));
+        PostBoxText(poster.window, {std::to_string(i)});
         if (i % 50 == 0) {
             Sleep(1);  // lets the window take some of them along the way
         }

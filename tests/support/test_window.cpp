@@ -1,8 +1,10 @@
 #include "tests/support/test_window.h"
 
+#include <memory>
 #include <string>
 
 #include "runs/control_ids.h"
+#include "runs/output_box.h"
 #include "runs/posted_box_text.h"
 
 namespace {
@@ -12,7 +14,9 @@ WNDPROC staticProc = nullptr;
 // The predefined class's procedure, and the main window's answer to a posted box text.
 LRESULT CALLBACK TestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == kBoxTextPostedMessage) {
-        ShowPostedBoxText(window);
+        if (const std::unique_ptr<BoxText> text = TakePostedBoxText()) {
+            ShowInOutputBox(window, text->text);
+        }
         return 0;
     }
     return CallWindowProcA(staticProc, window, message, wParam, lParam);
