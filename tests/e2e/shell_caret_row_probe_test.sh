@@ -21,7 +21,7 @@ fi
 # shellcheck source=shell_session.sh
 source "$(dirname "$0")/shell_session.sh"
 
-readonly PRESSES=30 BUFFER=200 KEPT=40
+readonly PRESSES=30 BUFFER=200
 mixed="$files_folder/mixed.scn"
 group=('lines 40 600' 'lines 40 50' 'repeat 4000 A7 ' 'out \r\n'
   'repeat 1000 name\t12\t3456\t789\tend\r\n' 'repeat 150 x\t' 'out \r\n' 'lines 200 250'
@@ -64,20 +64,8 @@ for press in $(seq 1 "$PRESSES"); do
   echo "Shift+PgDn $press: selection from row $row ($length bytes), $copied bytes copied, first visible row $first"
   [ "$copied" -le "$BUFFER" ] || fail "$copied bytes copied into a buffer of $BUFFER"
   tail -n +2 "$answer" | head -c "$copied" >"$session_work/row.bin"
-  # The copy is the row's start. Under 32-bit Wine 8 the bytes that come back end in bytes
-  # the box never wrote (its conversion of the copy, see above): the copy must then begin with
-  # at least the first KEPT bytes of the Log text's row, and the rest is shown.
-  kept=$(python3 -c '
-import sys
-log, copy = open(sys.argv[1], "rb").read(), open(sys.argv[2], "rb").read()
-n = len(copy)
-while n > 0 and copy[:n] not in log:
-    n -= 1
-print(n)' "$log" "$session_work/row.bin")
-  if [ "$kept" -lt "$copied" ]; then
-    echo "  of the $copied bytes the first $kept are the Log text's; then: $(tail -c +"$((kept + 1))" "$session_work/row.bin" | cat -A)"
-  fi
-  [ "$kept" -ge "$copied" ] || [ "$kept" -ge "$KEPT" ] ||
+  python3 -c 'import sys; sys.exit(open(sys.argv[2], "rb").read() not in open(sys.argv[1], "rb").read())' \
+    "$log" "$session_work/row.bin" ||
     fail "row $row as copied is not in the Log text: $(cat -A "$session_work/row.bin")"
   [ "$first" -gt "$previous" ] ||
     fail "the first visible row went from $previous to $first at Shift+PgDn $press"
