@@ -577,9 +577,9 @@ TEST_F(OutputBox, APointerRestingOverThePagedBoxSetsOffNoStreamOfMessages) {
     const HWND box = Control(IDC_OUTPUT);
     ASSERT_TRUE(OutputBoxIsPaged(box));
     FocusTheBox();
-    PressKeys(VK_NEXT, {}, 30);
+    SendMessageA(box, EM_LINESCROLL, 0, 1000);
     PumpUntilQuiet();
-    ASSERT_GT(SendMessageA(box, EM_GETFIRSTVISIBLELINE, 0, 0), 30 * 5);
+    ASSERT_GT(SendMessageA(box, EM_GETFIRSTVISIBLELINE, 0, 0), 900);
 
     RECT rect = {};
     ASSERT_TRUE(GetWindowRect(box, &rect));
