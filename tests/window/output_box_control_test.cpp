@@ -17,6 +17,7 @@
 #include "tests/support/test_files.h"
 #include "tests/window/main_window_fixture.h"
 #include "window/output_box_control.h"
+#include "window/window_events.h"
 
 namespace {
 
@@ -170,8 +171,52 @@ class OutputBox : public MainWindowTest {
                  GetTickCount() - start < 30000);
     }
 
-    // The box in front with the keyboard focus, as after a click into it.
+    // Handles messages for a second and counts them.
+    int MessagesInASecond() {
+        int count = 0;
+        const DWORD start = GetTickCount();
+        for (DWORD elapsed = 0; elapsed < 1000; elapsed = GetTickCount() - start) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 1000 - elapsed, QS_ALLINPUT);
+            MSG message;
+            while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+                ++count;
+                HandleMainWindowMessage(Window(), message);
+            }
+        }
+        return count;
+    }
+
+    // Puts the real pointer on a corner of the screen that the window does not cover. Wherever
+    // an earlier test left it, the pointer may rest over one of the window's buttons (a
+    // previous window's Exit button stood where this one's stands), and while it rests there
+    // Wine's buttons never fall quiet: for their hot look they track the pointer's leaving,
+    // which Wine checks with a system timer every 10 ms for as long as the pointer stays (a
+    // WM_SYSTIMER and a WM_NCHITTEST each time), so PumpUntilQuiet would wait its full bound
+    // after every key. Windows posts nothing while the pointer rests (WM_MOUSELEAVE comes when
+    // it moves away).
+    void MoveThePointerOffTheWindow() {
+        RECT window = {};
+        ASSERT_TRUE(GetWindowRect(Window(), &window));
+        const int right = GetSystemMetrics(SM_CXSCREEN) - 1;
+        const int bottom = GetSystemMetrics(SM_CYSCREEN) - 1;
+        const POINT corners[] = {{0, 0}, {right, 0}, {0, bottom}, {right, bottom}};
+        for (const POINT corner : corners) {
+            if (!PtInRect(&window, corner)) {
+                ASSERT_TRUE(SetCursorPos(corner.x, corner.y));
+                POINT now = {};
+                ASSERT_TRUE(GetCursorPos(&now));
+                ASSERT_FALSE(PtInRect(&window, now))
+                    << "the pointer stayed at " << now.x << "," << now.y;
+                return;
+            }
+        }
+        FAIL() << "the window covers the whole screen";
+    }
+
+    // The box in front with the keyboard focus, as after a click into it, and the pointer
+    // where no control under it keeps sending messages.
     void FocusTheBox() {
+        MoveThePointerOffTheWindow();
         SetForegroundWindow(Window());
         SetFocus(Control(IDC_OUTPUT));
         PumpUntilQuiet();
@@ -520,6 +565,35 @@ TEST_F(OutputBox, ShiftKeysMoveOneEndOfTheWholeSelection) {
             << selected.second << "]";
         EXPECT_TRUE(Text(IDC_OUTPUT) == text);
     }
+}
+
+// A pointer resting over the Log while the user reads it sets nothing going: the box answers
+// the mouse's messages without scrolling, bringing pages or moving the caret, any of which
+// would bring another mouse move and so on without end. The paged box, at pages other than its
+// first page; the real pointer over its text; a second of messages counted once it settled.
+TEST_F(OutputBox, APointerRestingOverThePagedBoxSetsOffNoStreamOfMessages) {
+    std::string output;
+    RunScenario(NumberedScenario(20000, output));
+    const HWND box = Control(IDC_OUTPUT);
+    ASSERT_TRUE(OutputBoxIsPaged(box));
+    FocusTheBox();
+    SendMessageA(box, EM_LINESCROLL, 0, 1000);
+    PumpUntilQuiet();
+    ASSERT_GT(SendMessageA(box, EM_GETFIRSTVISIBLELINE, 0, 0), 900);
+
+    RECT rect = {};
+    ASSERT_TRUE(GetWindowRect(box, &rect));
+    const POINT over = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    ASSERT_EQ(WindowFromPoint(over), box);
+    ASSERT_TRUE(SetCursorPos(over.x, over.y));
+    PumpUntilQuiet();
+    POINT now = {};
+    ASSERT_TRUE(GetCursorPos(&now));
+    ASSERT_TRUE(now.x == over.x && now.y == over.y)
+        << "the pointer is at " << now.x << "," << now.y;
+    // The caret blinks about twice a second; a stream would bring a message every few
+    // milliseconds.
+    EXPECT_LT(MessagesInASecond(), 10);
 }
 
 // After a thumb drag the keys go on from what shows: page by page down from the rows that the
