@@ -129,6 +129,27 @@ void ExpectSameIcon(HICON shown, HICON fromFile, int size, const std::string& wh
     }
 }
 
+// The strings of a version resource that Explorer's Properties show: the file's own
+// description and name, the rest the same for every file of the product.
+void ExpectVersionValues(const std::vector<char>& info, const std::string& description,
+                         const std::string& originalName) {
+    const struct {
+        const char* name;
+        std::string value;
+    } values[] = {
+        {"CompanyName", "Nolvex"},
+        {"FileDescription", description},
+        {"FileVersion", NVX_VERSION_TEXT},
+        {"LegalCopyright", NVX_COPYRIGHT_TEXT},
+        {"OriginalFilename", originalName},
+        {"ProductName", "Nolvex Analyzer (GUI Shell)"},
+        {"ProductVersion", NVX_VERSION_TEXT},
+    };
+    for (const auto& v : values) {
+        EXPECT_EQ(VersionValue(info, v.name), v.value) << v.name;
+    }
+}
+
 }  // namespace
 
 TEST(ProgramFile, VersionResourceNamesTheProgramItsVersionAndItsCopyright) {
@@ -137,21 +158,7 @@ TEST(ProgramFile, VersionResourceNamesTheProgramItsVersionAndItsCopyright) {
     ASSERT_FALSE(info.empty()) << file << " has no version resource";
     EXPECT_EQ(FixedFileVersion(info), NVX_VERSION_TEXT);
 
-    const struct {
-        const char* name;
-        std::string value;
-    } values[] = {
-        {"CompanyName", "Nolvex"},
-        {"FileDescription", "Nolvex Analyzer (GUI Shell)"},
-        {"FileVersion", NVX_VERSION_TEXT},
-        {"LegalCopyright", NVX_COPYRIGHT_TEXT},
-        {"OriginalFilename", "NvxShell.exe"},
-        {"ProductName", "Nolvex Analyzer (GUI Shell)"},
-        {"ProductVersion", NVX_VERSION_TEXT},
-    };
-    for (const auto& v : values) {
-        EXPECT_EQ(VersionValue(info, v.name), v.value) << v.name;
-    }
+    ExpectVersionValues(info, "Nolvex Analyzer (GUI Shell)", "NvxShell.exe");
     // The line of LICENSE, which names the year and the holder.
     EXPECT_EQ(std::string(NVX_COPYRIGHT_TEXT).rfind("Copyright (c) ", 0), 0u) << NVX_COPYRIGHT_TEXT;
 }
@@ -267,21 +274,7 @@ TEST(DemoAnalyzerFile, VersionResourceNamesItTheDemoStandIn) {
     const std::vector<char> info = VersionInfoOf(file);
     ASSERT_FALSE(info.empty()) << file << " has no version resource";
     EXPECT_EQ(FixedFileVersion(info), NVX_VERSION_TEXT);
-    const struct {
-        const char* name;
-        std::string value;
-    } values[] = {
-        {"CompanyName", "Nolvex"},
-        {"FileDescription", "Nolvex Analyzer demo stand-in"},
-        {"FileVersion", NVX_VERSION_TEXT},
-        {"LegalCopyright", NVX_COPYRIGHT_TEXT},
-        {"OriginalFilename", "NVX.EXE"},
-        {"ProductName", "Nolvex Analyzer (GUI Shell)"},
-        {"ProductVersion", NVX_VERSION_TEXT},
-    };
-    for (const auto& v : values) {
-        EXPECT_EQ(VersionValue(info, v.name), v.value) << v.name;
-    }
+    ExpectVersionValues(info, "Nolvex Analyzer demo stand-in", "NVX.EXE");
     // The details' comment says what it is, and what to do with it.
     const std::string comments = VersionValue(info, "Comments");
     EXPECT_NE(comments.find("Not the Nolvex analyzer"), std::string::npos) << comments;

@@ -30,24 +30,6 @@ void SetOptionsBox(const TestWindow& window, const std::string& text) {
     SetWindowTextA(OptionsBox(window), text.c_str());
 }
 
-// The names of the files and folders in `folder` matching `pattern`, sorted.
-std::vector<std::string> Names(const std::string& folder, const std::string& pattern = "*") {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA entry;
-    HANDLE search = FindFirstFileA((folder + "\\" + pattern).c_str(), &entry);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::string name = entry.cFileName;
-            if (name != "." && name != "..") {
-                names.push_back(name);
-            }
-        } while (FindNextFileA(search, &entry));
-        FindClose(search);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Whether this process can open `path` at all while someone else has it open.
 bool IsHeldElsewhere(const std::string& path) {
     UniqueHandle probe(CreateFileA(path.c_str(), GENERIC_READ,
@@ -286,7 +268,7 @@ TEST(WriteSettingsFile, WritesTheStringAndCrLfAsTheWholeFile) {
         }
         EXPECT_TRUE(WriteSettingsFile(path, c.options)) << c.name;
         EXPECT_EQ(ReadBytes(path), c.saved) << c.name;
-        EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"front.ini"})
+        EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"front.ini"})
             << c.name << ": nothing but the settings file is left";
     }
 }
@@ -315,7 +297,7 @@ TEST(WriteSettingsFile, LeavesAReadOnlyFileAsItWas) {
     EXPECT_FALSE(WriteSettingsFile(path, "-new"));
     EXPECT_EQ(ReadBytes(path), "-old;-cv\r\n");
     EXPECT_NE(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
-    EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"front.ini"});
+    EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"front.ini"});
 }
 
 TEST(WithoutLongPathPrefix, GivesThePathInItsUsualForm) {
@@ -383,12 +365,12 @@ TEST(WriteSettingsFile, KeepsTheFilesIdentity) {
         EXPECT_EQ(GetFileAttributesA(file.c_str()) & ~FILE_ATTRIBUTE_ARCHIVE,
                   before & ~FILE_ATTRIBUTE_ARCHIVE)
             << c.name;
-        const std::vector<std::string> names = Names(folder);
+        const std::vector<std::string> names = NamesIn(folder);
         if (c.linkTarget && std::string(c.linkTarget) == "target.ini") {
             EXPECT_EQ(names, (std::vector<std::string>{"front.ini", "target.ini"})) << c.name;
         } else {
             EXPECT_EQ(names, std::vector<std::string>{"front.ini"}) << c.name;
-            EXPECT_EQ(Names(elsewhere).size(), c.linkTarget ? 1u : 0u)
+            EXPECT_EQ(NamesIn(elsewhere).size(), c.linkTarget ? 1u : 0u)
                 << c.name << ": nothing left beside the target";
         }
         // The next save through the link reaches the same file again.
@@ -418,7 +400,7 @@ TEST(WriteSettingsFile, FailedReplaceOfAFileHeldElsewhereLeavesTheOldBytesAndNoT
         EXPECT_EQ(ReadSettingsFile(path), "-d;-cv") << "a held file cannot be opened";
 
         EXPECT_FALSE(WriteSettingsFile(path, "-new"));
-        EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"front.ini"});
+        EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"front.ini"});
     }
     EXPECT_EQ(ReadBytes(path), "-old;-cv\r\n");
 }
@@ -434,13 +416,13 @@ TEST(WriteSettingsFile, ChangesNothingWhereNoFileCanTakeTheSettingsPath) {
     EXPECT_EQ(GetFileAttributesA(folderInTheWay.c_str()) & FILE_ATTRIBUTE_DIRECTORY,
               static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
     EXPECT_EQ(ReadBytes(folderInTheWay + "\\inside.txt"), "kept");
-    EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"front.ini"});
+    EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"front.ini"});
 
     // A folder that does not exist: not even the temporary file can be made.
     const std::string missingFolder = folder.File("missing");
     EXPECT_FALSE(WriteSettingsFile(missingFolder + "\\front.ini", "-new"));
     EXPECT_FALSE(FileExists(missingFolder));
-    EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"front.ini"});
+    EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"front.ini"});
 }
 
 namespace {
@@ -484,7 +466,7 @@ TEST(WriteSettingsFile, RewritesInPlaceWhereNoTemporaryFileCanBeMade) {
         }
         EXPECT_EQ(WriteSettingsFile(path, c.box), !c.readOnly) << c.name;
         EXPECT_EQ(ReadBytes(path), c.saved) << c.name;
-        EXPECT_EQ(Names(folder), std::vector<std::string>{"N.ini"}) << c.name;
+        EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"N.ini"}) << c.name;
         if (c.readOnly) {
             EXPECT_NE(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_READONLY, 0u) << c.name;
         }
@@ -503,7 +485,7 @@ TEST(WriteSettingsFile, InPlaceLeavesAFileHeldElsewhereAsItWas) {
         EXPECT_FALSE(WriteSettingsFile(path, "-new"));
     }
     EXPECT_EQ(ReadBytes(path), "-old;-cv\r\n");
-    EXPECT_EQ(Names(folder), std::vector<std::string>{"N.ini"});
+    EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"N.ini"});
 }
 
 // No settings path (the program's path gives one of more than 255 characters): the default
@@ -514,7 +496,7 @@ TEST(SettingsFile, NoPathIsNoFile) {
     ASSERT_TRUE(current.Entered());
     EXPECT_EQ(ReadSettingsFile(""), "-d;-cv");
     EXPECT_FALSE(WriteSettingsFile("", "-new"));
-    EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{});
+    EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{});
 }
 
 // A program path without any '.' gives the bare name "ini", which lives in the current folder.
@@ -524,7 +506,7 @@ TEST(SettingsFile, BareNameLivesInTheCurrentFolder) {
     ASSERT_TRUE(current.Entered());
     EXPECT_TRUE(WriteSettingsFile(SettingsPathFor("C:\\Tools\\front"), "-here"));
     EXPECT_EQ(ReadBytes(folder.File("ini")), "-here\r\n");
-    EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"ini"});
+    EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"ini"});
     EXPECT_EQ(ReadSettingsFile("ini"), "-here");
 }
 
@@ -596,7 +578,7 @@ TEST(SettingsBesideTheProgram, LoadAndSaveUseTheProgramsIniFile) {
     SetOptionsBox(window, "changed");
     LoadOptions(window.Handle());
     EXPECT_EQ(WindowText(OptionsBox(window)), "-x;-y");
-    EXPECT_EQ(Names(ProgramPathPrefix('\\'), "*.tmp"), std::vector<std::string>{});
+    EXPECT_EQ(NamesIn(ProgramPathPrefix('\\'), "*.tmp"), std::vector<std::string>{});
 
     // The box's text ends at a zero byte of the file's first line.
     WriteBytes(path, "ab\0cd\r\n"s);

@@ -25,6 +25,9 @@ void WriteBytes(const std::string& path, const std::string& bytes);
 // The file's whole content; `exists` (if given) tells whether it could be opened.
 std::string ReadBytes(const std::string& path, bool* exists = nullptr);
 bool FileExists(const std::string& path);
+// The names of the files and folders in `folder` matching `pattern`, sorted; empty when there
+// is no such folder.
+std::vector<std::string> NamesIn(const std::string& folder, const std::string& pattern = "*");
 
 // Writes a stand-in scenario file (see the stand-in's source for its verbs).
 std::string WriteScenario(const TempFolder& folder, const std::string& name,
