@@ -192,12 +192,16 @@ bool ReplaceKeepingIdentity(const std::wstring& path, const std::wstring& replac
                                 REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS,
                                 nullptr, nullptr);
         }) != FALSE;
+    bool backupIsTheOnlyCopy = false;
     if (replaced) {
         KeepAttributes(path, oldAttributes);
     } else if (!Exists(path) && Exists(backup)) {
-        Quietly([&] { return MoveFileExW(backup.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH); });
+        backupIsTheOnlyCopy = !Quietly(
+            [&] { return MoveFileExW(backup.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH); });
     }
-    Quietly([&] { return DeleteFileW(backup.c_str()); });
+    if (!backupIsTheOnlyCopy) {
+        Quietly([&] { return DeleteFileW(backup.c_str()); });
+    }
     return replaced;
 }
 
