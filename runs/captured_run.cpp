@@ -219,10 +219,8 @@ const bool* OemLeadBytes() {
         if (!GetCPInfo(CP_OEMCP, &info) || info.MaxCharSize < 2) {
             return false;
         }
-        for (int range = 0; range + 1 < MAX_LEADBYTES && info.LeadByte[range] != 0; range += 2) {
-            for (int byte = info.LeadByte[range]; byte <= info.LeadByte[range + 1]; ++byte) {
-                leadBytes[byte] = true;
-            }
+        for (int byte = 0; byte < 256; ++byte) {
+            leadBytes[byte] = IsDBCSLeadByteEx(GetOEMCP(), static_cast<BYTE>(byte)) != FALSE;
         }
         return true;
     }();

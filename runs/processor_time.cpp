@@ -4,10 +4,6 @@
 
 namespace {
 
-uint64_t Units(const FILETIME& time) {
-    return (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
-}
-
 uint64_t Units(const LARGE_INTEGER& time) {
     return time.QuadPart > 0 ? static_cast<uint64_t>(time.QuadPart) : 0;
 }
@@ -16,10 +12,6 @@ uint64_t Units(const LARGE_INTEGER& time) {
 // key press makes them, and it does no work.
 uint64_t TransferredBytes(const IO_COUNTERS& counters) {
     return counters.ReadTransferCount + counters.WriteTransferCount;
-}
-
-uint64_t Growth(uint64_t before, uint64_t after) {
-    return after > before ? after - before : 0;
 }
 
 ProcessorTimes Times(const JOBOBJECT_BASIC_ACCOUNTING_INFORMATION& accounting) {
@@ -57,15 +49,13 @@ ProcessorTimes ProcessProcessorTimes(HANDLE process) {
     if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) {
         return {};
     }
-    return {Units(user), Units(kernel)};
+    return {TimeUnits(user), TimeUnits(kernel)};
 }
 
 ProcessorTimes ThreadProcessorTimes(HANDLE thread) {
-    FILETIME created = {}, exited = {}, kernel = {}, user = {};
-    if (!GetThreadTimes(thread, &created, &exited, &kernel, &user)) {
-        return {};
-    }
-    return {Units(user), Units(kernel)};
+    ProcessorTimes times;
+    ReadThreadTimes(thread, times);  // which leaves them 0 when they cannot be read
+    return times;
 }
 
 ChildWork LookAtChild(HANDLE job, HANDLE process, HANDLE mainThread, TreeThreads& threads,
@@ -90,13 +80,13 @@ ChildWork LookAtChild(HANDLE job, HANDLE process, HANDLE mainThread, TreeThreads
 
 WorkGrowth GrowthBetween(const ChildWork& before, const ChildWork& after) {
     WorkGrowth growth;
-    const uint64_t tree = after.inJob ? Growth(before.jobProcessor, after.jobProcessor)
-                                      : Growth(before.processProcessor, after.processProcessor);
-    const uint64_t mainThread = Growth(before.mainThreadProcessor, after.mainThreadProcessor);
-    const uint64_t threads = Growth(before.treeThreadsProcessor, after.treeThreadsProcessor);
+    const uint64_t tree = after.inJob ? GrowthOf(before.jobProcessor, after.jobProcessor)
+                                      : GrowthOf(before.processProcessor, after.processProcessor);
+    const uint64_t mainThread = GrowthOf(before.mainThreadProcessor, after.mainThreadProcessor);
+    const uint64_t threads = GrowthOf(before.treeThreadsProcessor, after.treeThreadsProcessor);
     growth.processorTime = std::max({tree, mainThread, threads});
-    growth.ioBytes = after.inJob ? Growth(before.jobIoBytes, after.jobIoBytes)
-                                 : Growth(before.processIoBytes, after.processIoBytes);
+    growth.ioBytes = after.inJob ? GrowthOf(before.jobIoBytes, after.jobIoBytes)
+                                 : GrowthOf(before.processIoBytes, after.processIoBytes);
     return growth;
 }
 

@@ -12,30 +12,22 @@ namespace {
 // thread that begins in between is seen within this time, and what it used until then with it.
 constexpr uint32_t kFindEveryMs = 1000;
 
-uint64_t Units(const FILETIME& time) {
-    return (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
-}
-
-uint64_t Growth(uint64_t before, uint64_t after) {
-    return after > before ? after - before : 0;
-}
+}  // namespace
 
 bool ReadThreadTimes(HANDLE thread, ProcessorTimes& times) {
     FILETIME created = {}, exited = {}, kernel = {}, user = {};
     if (!GetThreadTimes(thread, &created, &exited, &kernel, &user)) {
         return false;
     }
-    times = {Units(user), Units(kernel)};
+    times = {TimeUnits(user), TimeUnits(kernel)};
     return true;
 }
-
-}  // namespace
 
 void ThreadTally::Read(DWORD threadId, const ProcessorTimes& times) {
     for (Thread& thread : threads_) {
         if (thread.id == threadId) {
-            total_.user += Growth(thread.times.user, times.user);
-            total_.kernel += Growth(thread.times.kernel, times.kernel);
+            total_.user += GrowthOf(thread.times.user, times.user);
+            total_.kernel += GrowthOf(thread.times.kernel, times.kernel);
             // A figure that fell (a reading that failed half-way) is not where the thread
             // stands: the next true one counts only from the highest seen.
             thread.times.user = std::max(thread.times.user, times.user);

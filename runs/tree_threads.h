@@ -16,6 +16,19 @@ struct ProcessorTimes {
     uint64_t kernel = 0;
 };
 
+// A FILETIME span in 100 ns units.
+inline uint64_t TimeUnits(const FILETIME& time) {
+    return (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+// How much a figure that never goes down grew; a figure that fell counts as no growth.
+inline uint64_t GrowthOf(uint64_t before, uint64_t after) {
+    return after > before ? after - before : 0;
+}
+
+// One thread's processor times so far; false when they cannot be read.
+bool ReadThreadTimes(HANDLE thread, ProcessorTimes& times);
+
 // The sum of what a changing set of threads used, which never goes down. Pure.
 class ThreadTally {
   public:
