@@ -23,7 +23,7 @@ class AccessibleNameStore {
 
 // The system's annotation service for this thread; null where COM or the service cannot be
 // had (the window then simply has no names beyond its texts). It holds the thread's COM
-// apartment, the program's only use of COM, for as long as it lives.
+// apartment (window/com_apartment.h) for as long as it lives.
 std::unique_ptr<AccessibleNameStore> OpenSystemAccessibleNameStore();
 
 // The names one window has given, held from NameControls until Clear: the main window keeps

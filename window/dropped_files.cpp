@@ -61,8 +61,6 @@ std::vector<GivenFile> FilesOfDrop(HDROP drop) {
 }
 
 void OnFilesDropped(HWND window, HDROP drop) {
-    if (!BatchIsRunning(window)) {
-        TakeFiles(window, FilesOfDrop(drop));
-    }
+    TakeFiles(window, FilesOfDrop(drop));  // which refuses them during a batch
     DragFinish(drop);
 }

@@ -62,6 +62,13 @@ void OnSessionEnding(HWND window) {
     ReleaseSharedState();
 }
 
+// The controls go after their window: their names go first, while they are still there.
+void OnDestroy(HWND window) {
+    if (MainWindowState* state = MainWindowStateOf(window)) {
+        state->accessibleNames.Clear();
+    }
+}
+
 // However the window goes (its end, or a DestroyWindow from elsewhere), its batch stops
 // before its state, which holds the worker, is freed. The state is off the window first, so
 // that nothing that the wait dispatches reaches the handlers.
@@ -124,10 +131,8 @@ INT_PTR MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         case kBoxTextPostedMessage:
             OnBoxTextPosted(window);
             return 0;
-        case WM_DESTROY:  // the controls go after their window: their names go first
-            if (MainWindowState* state = MainWindowStateOf(window)) {
-                state->accessibleNames.Clear();
-            }
+        case WM_DESTROY:
+            OnDestroy(window);
             return 0;
         default:
             return 0;
