@@ -63,6 +63,7 @@ for press in $(seq 1 "$PRESSES"); do
   read -r row copied first length <"$answer"
   echo "Shift+PgDn $press: selection from row $row ($length bytes), $copied bytes copied, first visible row $first"
   [ "$copied" -le "$BUFFER" ] || fail "$copied bytes copied into a buffer of $BUFFER"
+  [ "$copied" -gt 0 ] || fail "the probe copied nothing of row $row at Shift+PgDn $press"
   tail -n +2 "$answer" | head -c "$copied" >"$session_work/row.bin"
   python3 -c 'import sys; sys.exit(open(sys.argv[2], "rb").read() not in open(sys.argv[1], "rb").read())' \
     "$log" "$session_work/row.bin" ||

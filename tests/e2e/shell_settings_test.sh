@@ -170,7 +170,8 @@ start_copy "$locked_too/NvxShell.exe"
 expect_control_text "$ID_OPTIONS" "-d;-cv" "the second copy's option string"
 type_into_options ";-second"
 shell_exit_by_button
-second_copy=$(new_users_copies | grep -vxF "$first_copy")
+# (|| true: a grep that finds nothing must reach the check below, not end the script)
+second_copy=$(new_users_copies | grep -vxF "$first_copy" || true)
 expect_users_copies "$(printf '%s\n' "$first_copy" "$second_copy" | sort | tr '\n' ' ')"
 expect_bytes "the second user's copy" $'-d;-cv;-second\r\n' "$users_copies/$second_copy"
 expect_bytes "the first user's copy" $'-d;-cv;-locked\r\n' "$users_copies/$first_copy"
@@ -195,7 +196,7 @@ expect_bytes "the read-only NvxShell.ini after Exit" $'-d;-cv;-full x\r\n' "$set
 [ "$(stat -c %a "$settings")" = 444 ] ||
   fail "NvxShell.ini is no longer read-only: mode $(stat -c %a "$settings")"
 expect_program_folder NVX.EXE NvxShell.exe NvxShell.ini
-ro_copy=$(new_users_copies | grep -vxF "$second_copy")
+ro_copy=$(new_users_copies | grep -vxF "$second_copy" || true)
 [ -n "$ro_copy" ] || fail "Exit made no user's copy for the read-only NvxShell.ini"
 expect_bytes "the user's copy beside a read-only file" $'-d;-cv;-full x;-ro\r\n' \
   "$users_copies/$ro_copy"
@@ -241,7 +242,7 @@ type_into_options ";-kept"
 shell_exit_by_button
 [ -L "$settings" ] || fail "NvxShell.ini is no longer a symbolic link"
 expect_bytes "the read-only target after Exit" $'-d;-cv;-full x;-ro;-link;-in place\r\n' "$target"
-link_copy=$(new_users_copies | grep -vxF "$second_copy")
+link_copy=$(new_users_copies | grep -vxF "$second_copy" || true)
 [ "$link_copy" = "$ro_copy" ] || fail "the copy for NvxShell.ini is '$link_copy', was '$ro_copy'"
 expect_bytes "the user's copy beside a read-only target" \
   $'-d;-cv;-full x;-ro;-link;-in place;-kept\r\n' "$users_copies/$link_copy"

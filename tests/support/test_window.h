@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 
 #include "runs/window_text.h"
 
@@ -28,3 +29,11 @@ void PumpWaitingMessages();
 // Dispatches this thread's messages until `object` is signalled or `timeoutMs` has passed;
 // returns whether it was signalled. Lets another thread's SetWindowTextA complete.
 bool PumpMessagesUntilSignalled(HANDLE object, DWORD timeoutMs);
+
+// An edit box's selection, start and end, as EM_GETSEL gives them.
+inline std::pair<DWORD, DWORD> Selection(HWND edit) {
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return {start, end};
+}

@@ -10,6 +10,7 @@
 
 #include "runs/control_ids.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_window.h"
 #include "tests/window/main_window_fixture.h"
 #include "window/batch_control.h"
 
@@ -44,12 +45,6 @@ void PressKeys(std::initializer_list<WORD> codes, bool shift = false) {
         keys.push_back(KeyInput(VK_SHIFT, KEYEVENTF_KEYUP));
     }
     ASSERT_EQ(SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT)), keys.size());
-}
-
-std::pair<DWORD, DWORD> Selection(HWND edit) {
-    DWORD start = 0, end = 0;
-    SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    return {start, end};
 }
 
 }  // namespace

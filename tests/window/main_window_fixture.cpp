@@ -3,13 +3,18 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include "runs/ansi_path.h"
 #include "runs/control_ids.h"
+#include "runs/settings_file.h"
+#include "tests/support/test_files.h"
 #include "tests/support/test_window.h"
 #include "window/batch_control.h"
 #include "window/main_window.h"
 #include "window/window_events.h"
 
 void MainWindowTest::SetUp() {
+    settingsPath_ = ToAnsiForm(ProgramSettingsPath()).text;
+    settingsBefore_ = ReadBytes(settingsPath_, &settingsExisted_);
     window_ = CreateMainWindow();
     ASSERT_NE(window_, nullptr);
     PrepareMainWindow(window_);
@@ -22,6 +27,11 @@ void MainWindowTest::TearDown() {
     }
     Pump();
     ReleaseSharedState();
+    if (settingsExisted_) {
+        WriteBytes(settingsPath_, settingsBefore_);
+    } else {
+        DeleteFileA(settingsPath_.c_str());
+    }
 }
 
 std::string MainWindowTest::Text(int id) const {

@@ -29,6 +29,13 @@ class MainWindowTest : public ::testing::Test {
     void RunBatchToEnd();
 
     HWND window_ = nullptr;
+
+  private:
+    // Exit saves the options beside the test program, which other tests share: what was there
+    // before (or nothing) is put back when the test ends.
+    std::string settingsPath_;
+    std::string settingsBefore_;
+    bool settingsExisted_ = false;
 };
 
 std::wstring Widen(const std::string& ansi);

@@ -15,6 +15,7 @@
 #include "runs/control_ids.h"
 #include "runs/shared_state.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_window.h"
 #include "tests/window/main_window_fixture.h"
 #include "window/output_box_control.h"
 #include "window/window_events.h"
@@ -62,13 +63,6 @@ void EmptyTheClipboard(HWND owner) {
     ASSERT_TRUE(OpenClipboard(owner));
     EmptyClipboard();
     CloseClipboard();
-}
-
-std::pair<DWORD, DWORD> Selection(HWND edit) {
-    DWORD start = 0;
-    DWORD end = 0;
-    SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    return {start, end};
 }
 
 // One row of the control's own text, as EM_GETLINE gives it.

@@ -34,6 +34,7 @@ class WindowSettings : public ::testing::Test {
         ReleaseSharedState();
         DeleteFileA(path_.c_str());
         DeleteFileW(usersCopy_.c_str());
+        RemoveDirectoryW(PerUserSettingsFolder().c_str());  // only where it holds nothing else
         if (existed_) {
             WriteBytes(path_, saved_);
         }
