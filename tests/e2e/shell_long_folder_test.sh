@@ -22,18 +22,6 @@ folder_of_length() {
   printf '%s/%s' "$parent" "$(printf '%*s' "$name_length" '' | tr ' ' 'l')"
 }
 
-# Starts the program copy `exe` from the session folder, as shell_start starts NvxShell.exe.
-start_copy() {
-  local exe=$1
-  [ -z "$shell_pid" ] || fail "start_copy: the program still runs"
-  (cd "$session_work" && exec wine "$exe") >>"$session_work/wine.out" 2>&1 </dev/null &
-  shell_pid=$!
-  if ! driver wait-window "$START_MS"; then
-    kill -0 "$shell_pid" 2>/dev/null || fail "$exe ended before its window appeared"
-    fail "no window captioned '$CAPTION' appeared within $START_MS ms"
-  fi
-}
-
 # The files under a folder, one a line, sorted.
 tree_of() { (cd "$1" && find . -mindepth 1 -printf '%P\n' | sort); }
 
@@ -45,7 +33,7 @@ cp "$session_bin/NvxShell.exe" "$renamed_folder/N.exe"
 cp "$session_bin/NVX.EXE" "$renamed_folder/"
 printf -- '-old;-cv\r\n' >"$renamed_folder/N.ini"
 echo "program path: $(($(windows_path "$renamed_folder/N.exe" | wc -c))) characters"
-start_copy "$renamed_folder/N.exe"
+shell_start_program "$renamed_folder/N.exe"
 expect_control_text "$ID_OPTIONS" "-old;-cv" "the option string loaded from N.ini"
 driver set-text "$ID_OPTIONS" "-saved;in place" || fail "the driver could not set the options"
 shell_exit_by_button
@@ -69,7 +57,7 @@ before=$(tree_of "$session_work" | grep -v '^wine.out$\|^expected.bin$\|^cmp.out
 # the one in the session folder's name.
 cut_settings="${session_work%.*}.ini"
 cut_settings_before=$(stat -c '%s %Y' "$cut_settings" 2>/dev/null || echo none)
-start_copy "$deep_folder/NvxShell.exe"
+shell_start_program "$deep_folder/NvxShell.exe"
 drop_and_run "$clip"
 if grep -q 'File: \|Nolvex demo\|NVX: ' "$log_file"; then
   fail "the decoy NVX.EXE one folder up ran"
@@ -96,7 +84,7 @@ expect_too_long_trace() {
   grep -A2 "^Can't start the program" "$log_file" | sed -n '3p' | grep -qi 'too long' ||
     fail "$what: the trace does not say that the path is too long"
 }
-start_copy "$near_folder/NvxShell.exe"
+shell_start_program "$near_folder/NvxShell.exe"
 click_control "$ID_HELP"
 driver wait-text "$ID_OUTPUT" contains "Can't start the program" 10000 >/dev/null ||
   fail "\"?\" did not say that the analyzer could not be started"

@@ -95,12 +95,18 @@ session_wait_pid() {
 # own, $session_work), with the arguments given, and waits for its window.
 # shellcheck disable=SC2120  # most tests start it without arguments
 shell_start() {
+  shell_start_program "$program_folder/NvxShell.exe" "$@"
+}
+
+# The same for another copy of the program, EXE, and the arguments given.
+shell_start_program() {
+  local exe=$1
+  shift
   [ -z "$shell_pid" ] || fail "shell_start: the program still runs"
-  (cd "$session_work" && exec wine "$program_folder/NvxShell.exe" "$@") \
-    >>"$session_work/wine.out" 2>&1 </dev/null &
+  (cd "$session_work" && exec wine "$exe" "$@") >>"$session_work/wine.out" 2>&1 </dev/null &
   shell_pid=$!
   if ! driver wait-window "$START_MS"; then
-    kill -0 "$shell_pid" 2>/dev/null || fail "NvxShell.exe ended before its window appeared"
+    kill -0 "$shell_pid" 2>/dev/null || fail "${exe##*/} ended before its window appeared"
     fail "no window captioned '$CAPTION' appeared within $START_MS ms"
   fi
 }

@@ -87,18 +87,6 @@ settings_test_end() {
 }
 trap settings_test_end EXIT
 
-# Starts the program copy `exe` from the session folder, as shell_start starts NvxShell.exe.
-start_copy() {
-  local exe=$1
-  [ -z "$shell_pid" ] || fail "start_copy: the program still runs"
-  (cd "$session_work" && exec wine "$exe") >>"$session_work/wine.out" 2>&1 </dev/null &
-  shell_pid=$!
-  if ! driver wait-window "$START_MS"; then
-    kill -0 "$shell_pid" 2>/dev/null || fail "$exe ended before its window appeared"
-    fail "no window captioned '$CAPTION' appeared within $START_MS ms"
-  fi
-}
-
 # The files of a folder, on one line.
 files_of() { (cd "$1" && find . -mindepth 1 -printf '%P\n' | sort | tr '\n' ' '); }
 expect_files() {
@@ -146,7 +134,7 @@ locked="$locked_base/locked program"
 mkdir "$locked"
 cp "$session_bin/NvxShell.exe" "$session_bin/NVX.EXE" "$locked/"
 lock_folder "$locked"
-start_copy "$locked/NvxShell.exe"
+shell_start_program "$locked/NvxShell.exe"
 expect_control_text "$ID_OPTIONS" "-d;-cv" "the option string of a new copy"
 type_into_options ";-locked"
 shell_exit_by_button
@@ -157,7 +145,7 @@ expect_bytes "the user's copy after Exit" $'-d;-cv;-locked\r\n' "$users_copies/$
 echo "the user's copy: $first_copy"
 
 echo "== the next start reads the options from the user's copy"
-start_copy "$locked/NvxShell.exe"
+shell_start_program "$locked/NvxShell.exe"
 expect_control_text "$ID_OPTIONS" "-d;-cv;-locked" "the option string from the user's copy"
 shell_close_by_alt_f4
 
@@ -166,7 +154,7 @@ locked_too="$locked_base/another locked program"
 mkdir "$locked_too"
 cp "$session_bin/NvxShell.exe" "$session_bin/NVX.EXE" "$locked_too/"
 lock_folder "$locked_too"
-start_copy "$locked_too/NvxShell.exe"
+shell_start_program "$locked_too/NvxShell.exe"
 expect_control_text "$ID_OPTIONS" "-d;-cv" "the second copy's option string"
 type_into_options ";-second"
 shell_exit_by_button
@@ -178,7 +166,7 @@ expect_bytes "the first user's copy" $'-d;-cv;-locked\r\n' "$users_copies/$first
 
 echo "== once the folder can be written, Exit saves beside the program and removes its copy"
 unlock_folder "$locked"
-start_copy "$locked/NvxShell.exe"
+shell_start_program "$locked/NvxShell.exe"
 expect_control_text "$ID_OPTIONS" "-d;-cv;-locked" "the option string from the user's copy"
 type_into_options ";-back"
 shell_exit_by_button
@@ -188,7 +176,7 @@ expect_users_copies "$second_copy "
 
 echo "== a read-only NvxShell.ini stays as it is; the options go to the user's copy"
 chmod a-w "$settings"
-start_copy "$program_folder/NvxShell.exe"
+shell_start_program "$program_folder/NvxShell.exe"
 expect_control_text "$ID_OPTIONS" "-d;-cv;-full x" "the option string from a read-only file"
 type_into_options ";-ro"
 shell_exit_by_button
@@ -200,7 +188,7 @@ ro_copy=$(new_users_copies | grep -vxF "$second_copy" || true)
 [ -n "$ro_copy" ] || fail "Exit made no user's copy for the read-only NvxShell.ini"
 expect_bytes "the user's copy beside a read-only file" $'-d;-cv;-full x;-ro\r\n' \
   "$users_copies/$ro_copy"
-start_copy "$program_folder/NvxShell.exe"
+shell_start_program "$program_folder/NvxShell.exe"
 expect_control_text "$ID_OPTIONS" "-d;-cv;-full x;-ro" "the option string from the user's copy"
 shell_close_by_alt_f4
 
@@ -211,7 +199,7 @@ target="$elsewhere/real settings.ini"
 printf -- '-linked\r\n' >"$target"
 rm -f "$settings"
 ln -s "$target" "$settings"
-start_copy "$program_folder/NvxShell.exe"
+shell_start_program "$program_folder/NvxShell.exe"
 # The user's copy from the read-only file is still there, and wins.
 expect_control_text "$ID_OPTIONS" "-d;-cv;-full x;-ro" "the option string from the user's copy"
 type_into_options ";-link"
@@ -226,7 +214,7 @@ expect_users_copies "$second_copy "
 
 echo "== a link whose target's folder cannot be written: Exit writes the target in place"
 lock_folder "$elsewhere"
-start_copy "$program_folder/NvxShell.exe"
+shell_start_program "$program_folder/NvxShell.exe"
 expect_control_text "$ID_OPTIONS" "-d;-cv;-full x;-ro;-link" "the option string through the link"
 type_into_options ";-in place"
 shell_exit_by_button
@@ -237,7 +225,7 @@ unlock_folder "$elsewhere"
 
 echo "== a link to a read-only target: link and target stay, the options go to the user's copy"
 chmod a-w "$target"
-start_copy "$program_folder/NvxShell.exe"
+shell_start_program "$program_folder/NvxShell.exe"
 type_into_options ";-kept"
 shell_exit_by_button
 [ -L "$settings" ] || fail "NvxShell.ini is no longer a symbolic link"
