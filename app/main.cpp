@@ -3,7 +3,6 @@
 // program's icon or a shortcut, Open with); the show command is not used.
 #include <windows.h>
 
-#include "window/batch_control.h"
 #include "window/command_line_files.h"
 #include "window/main_window.h"
 #include "window/window_events.h"
@@ -12,6 +11,5 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     if (HWND window = CreateMainWindow()) {
         RunMainWindow(window, CommandLineFiles(GetCommandLineW()));
     }
-    ReleaseSharedState();
     ExitProcess(0);
 }

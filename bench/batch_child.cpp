@@ -10,16 +10,18 @@
 #include "bench/memory_meter.h"
 #include "runs/analyzer_jobs.h"
 #include "runs/captured_run.h"
-#include "runs/output_box.h"
-#include "runs/shared_state.h"
+#include "runs/control_ids.h"
+#include "runs/job_threads.h"
 #include "runs/unique_handle.h"
+#include "window/output_box.h"
 
 namespace {
 
 const char kChildSwitch[] = "--batch-child";
 
-// A hidden top-level window with the output box the batch hands its progress to. The batch
-// posts its texts, and nothing here shows them: only the batch's own work is measured.
+// A hidden top-level window with the output box the batch hands its progress to, and the batch
+// state the worker finds through it. The batch posts its texts, as the program's window has
+// them posted, and nothing here shows them: only the batch's own work is measured.
 struct BatchWindow {
     BatchWindow() {
         window = CreateWindowExA(0, "STATIC", "capture bench", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300,
@@ -104,24 +106,27 @@ int RunBatchChild(int files, const std::string& resultPath) {
                     BatchCommandLine(program.shortForm, "-d", scenario), program.longForm.c_str(),
                     warmUp, kAnalyzerTimeoutMs);
     }
-    LogText.clear();
-    LogText.shrink_to_fit();
-    FileList.assign(static_cast<size_t>(files), scenario);
-    OptionList = {"-d", "-cv"};
+    BatchState batch;
+    batch.files.assign(static_cast<size_t>(files), scenario);
+    batch.options = {"-d", "-cv"};
+    const HWND window = box.window;
+    batch.show = [window](const BoxText& text) { PostBoxText(window, text); };
+    GiveBatchState(window, &batch);
 
     const ProcessMemory before = CurrentProcessMemory();
     const size_t heapBefore = HeapBytesNow();
     ResetHeapPeak();
     PrivateBytesWatch watch;
     const double start = SecondsNow();
-    BatchWorker(box.window);
+    BatchWorker(window);
     const double seconds = SecondsNow() - start;
+    GiveBatchState(window, nullptr);
     watch.Stop();
     const ProcessMemory after = CurrentProcessMemory();
 
     BatchFigures figures;
     figures.seconds = seconds;
-    figures.logBytes = LogText.size();
+    figures.logBytes = batch.logText.size();
     const size_t largestPrivate =
         watch.Largest() > after.peakPrivateBytes ? watch.Largest() : after.peakPrivateBytes;
     figures.privateGrowth = Growth(largestPrivate, before.privateBytes);
@@ -131,7 +136,7 @@ int RunBatchChild(int files, const std::string& resultPath) {
     // Every run must have delivered its whole output, or the figures are about something else.
     const size_t runs = static_cast<size_t>(files) * kBatchOptions;
     if (figures.logBytes < runs * kBatchRunBytes) {
-        return WriteResult(resultPath, FirstFailure(LogText)) ? 3 : 2;
+        return WriteResult(resultPath, FirstFailure(batch.logText)) ? 3 : 2;
     }
     std::ostringstream result;
     result.precision(9);

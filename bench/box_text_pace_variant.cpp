@@ -6,7 +6,6 @@
 // what the progress texts cost at most. The same program otherwise.
 #include <windows.h>
 
-#include "window/batch_control.h"
 #include "window/command_line_files.h"
 #include "window/main_window.h"
 #include "window/main_window_state.h"
@@ -19,6 +18,5 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         }
         RunMainWindow(window, CommandLineFiles(GetCommandLineW()));
     }
-    ReleaseSharedState();
     ExitProcess(0);
 }

@@ -5,11 +5,8 @@
 #include "runs/captured_run.h"
 #include "runs/decimal_text.h"
 #include "runs/log_text.h"
-#include "runs/output_box.h"
-#include "runs/posted_box_text.h"
 #include "runs/program_path.h"
 #include "runs/quoted_path.h"
-#include "runs/shared_state.h"
 
 namespace {
 
@@ -25,9 +22,8 @@ std::string AnalyzerPath(const ProgramFolder& folder) {
     return folder.longForm.empty() ? std::string() : folder.longForm + kAnalyzerName;
 }
 
-// The characters (UTF-16 units) of a text in the ANSI code page, as the system counts a
-// path's length.
-size_t Characters(const std::string& ansi) {
+// The UTF-16 units of a text in the ANSI code page, as the system counts a path's length.
+size_t Utf16Length(const std::string& ansi) {
     return FromAnsi(ansi).size();
 }
 
@@ -41,7 +37,7 @@ DWORD WhyNoRun(const ProgramFolder& folder, DWORD nameError) {
     // characters; the analyzer's path is the longer of the two. A longer one fails to start
     // ("file not found" on some systems): such a run is not tried, and the trace names the
     // path's length as the reason.
-    if (Characters(AnalyzerPath(folder)) > MAX_PATH - 1) {
+    if (Utf16Length(AnalyzerPath(folder)) > MAX_PATH - 1) {
         return ERROR_FILENAME_EXCED_RANGE;
     }
     return nameError;
@@ -147,14 +143,18 @@ const char* RunResultMessage(int32_t result) {
     }
 }
 
-std::string RunBatch(const std::vector<std::string>& files,
-                     const std::vector<unsigned long>& nameErrors,
-                     const std::vector<std::string>& options, const ProgramFolder& folder,
-                     const AnalyzerRun& run, DWORD timeoutMs, const BatchDisplay& show) {
+std::string BuildBatchLog(const std::vector<std::string>& files,
+                          const std::vector<unsigned long>& nameErrors,
+                          const std::vector<std::string>& options, const ProgramFolder& folder,
+                          const AnalyzerRun& run, DWORD timeoutMs, const BatchDisplay& display) {
     if (files.empty()) {
-        MessageBeep(MB_OK);
         return kDropHint;
     }
+    const auto show = [&display](const BoxText& text) {
+        if (display) {
+            display(text);
+        }
+    };
     const int32_t count = static_cast<int32_t>(files.size());
     // Built here once and handed back by move: it may grow to hundreds of MB.
     std::string log = "[Number Of Files Processed By NVX = " + DecimalText(count) + "]\r\n\r\n" +
@@ -193,8 +193,7 @@ std::string RunBatch(const std::vector<std::string>& files,
     return log;
 }
 
-std::string RunHelp(const ProgramFolder& folder, const AnalyzerRun& run, DWORD timeoutMs,
-                    const ProgressDisplay& show) {
+std::string BuildHelpLog(const ProgramFolder& folder, const AnalyzerRun& run, DWORD timeoutMs) {
     std::string log;
     const std::string commandLine = HelpCommandLine(folder.shortForm);
     const int32_t result = RunAnalyzer(run, folder, timeoutMs, commandLine, log);
@@ -204,27 +203,5 @@ std::string RunHelp(const ProgramFolder& folder, const AnalyzerRun& run, DWORD t
     if (message != nullptr && log.empty()) {
         log = FailedRunTrace(message, commandLine, error, folder);
     }
-    show(log);
     return log;
-}
-
-DWORD WINAPI BatchWorker(void* param) {
-    const HWND window = static_cast<HWND>(param);
-    // The last batch's text goes before this one grows, so the two are never held at once.
-    LogText = std::string();
-    // Posted, not sent: the batch never waits for the window to show a text.
-    LogText =
-        RunBatch(FileList, FileListNameErrors, OptionList, FindProgramFolder(), RunCaptured,
-                 kAnalyzerTimeoutMs, [window](const BoxText& text) { PostBoxText(window, text); });
-    FileList = std::vector<std::string>();
-    FileListNameErrors = std::vector<unsigned long>();
-    return 0;
-}
-
-DWORD WINAPI HelpWorker(void*) {
-    HelpLogText = std::string();
-    // The window shows the result once its poll has seen this thread end.
-    HelpLogText =
-        RunHelp(FindProgramFolder(), RunCaptured, kAnalyzerTimeoutMs, [](const std::string&) {});
-    return 0;
 }

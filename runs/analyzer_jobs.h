@@ -1,15 +1,8 @@
 #pragma once
-// The two jobs that run the analyzer NVX.EXE from the program's own folder: the batch over
-// every dropped file and every option, and the help run. Each has a core that takes all it
-// works on as arguments and gives its Log text as its result (RunBatch, RunHelp), and a thin
-// entry, the body of the job's worker thread, that takes those from the shared state and puts
-// the result there (BatchWorker, HelpWorker; runs/shared_state.h).
-//
-// The output's way: RunCaptured (runs/captured_run.h) reads the analyzer's pipe and appends
-// each run's output and trailer to the core's own Log text -> the core returns that text ->
-// BatchWorker moves it into the shared Log text, HelpWorker into the help's Log text, which the
-// window then makes the Log text -> the window shows it in place once its poll sees the worker
-// end (window/batch_control.cpp).
+// The two jobs that run the analyzer NVX.EXE from the program's own folder, as cores that take
+// all they work on as values and give their Log text as their result: the batch over every
+// file and every option, and the help run. Their threads' entries are runs/job_threads.h; the
+// output's road from the analyzer's pipe to the box is told in README ("The two roads").
 #include <windows.h>
 
 #include <cstdint>
@@ -17,7 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "runs/posted_box_text.h"
+#include "runs/box_text.h"
+
+// The output box's first text, and the Log text of a batch started without files.
+constexpr char kDropHint[] = "Drag-and-drop Nolvex files to here from Windows Explorer ...";
 
 // Every analyzer run may go this long without output before it counts as timed out.
 constexpr DWORD kAnalyzerTimeoutMs = 60000;
@@ -54,43 +50,24 @@ const char* RunResultMessage(int32_t result);
 using AnalyzerRun =
     std::function<int32_t(const char* applicationPath, const std::string& commandLine,
                           const char* currentDirectory, std::string& logText, DWORD timeoutMs)>;
-// Where the help run shows its text: the output box.
-using ProgressDisplay = std::function<void(const std::string& text)>;
-// Where the batch shows its progress and its failures: the output box. Each progress text
-// names the file the batch goes on to (file i of files), each failure message the file whose
-// run failed.
-using BatchDisplay = std::function<void(const BoxText& text)>;
 
 // The batch: every one of `files` with every one of `options` (in that order, file by file)
 // through `run`, with the analyzer in `folder` and `timeoutMs` for each run; its progress and
-// failures go to `show`. Returns the Log text: the header, each run's output and trailer, a
-// separator line after each file, with normalised line ends; the drop hint, after a beep,
-// when there are no files. `nameErrors[i]` says why files[i] cannot be given to the analyzer
-// (a system error code), ERROR_SUCCESS or no entry where it can. A run that could not be made
-// (it appended nothing) leaves in the Log text what the box showed (the message, CR LF, the
+// failures go to `show` (when set): each progress text names the file the batch goes on to (file
+// i of files), each failure message the file whose run failed. Returns the Log text: the header,
+// each run's output and trailer, a separator line after each file, with normalised line ends;
+// the drop hint when there are no files. `nameErrors[i]` says why files[i] cannot be given to the
+// analyzer (a system error code), ERROR_SUCCESS or no entry where it can. A run that could not be
+// made (it appended nothing) leaves in the Log text what the box showed (the message, CR LF, the
 // command line, CR LF), the system's text for its error and CR LF when there is one, then
 // CR LF. A run is not tried, and fails so, when the analyzer's path is too long to start it
 // or its folder cannot be named, and for a file with a name error. Once the program asks the
 // analyzer to stop (runs/analyzer_stop.h) no further run is made, and what was built so far
 // is returned as it is.
-std::string RunBatch(const std::vector<std::string>& files,
-                     const std::vector<unsigned long>& nameErrors,
-                     const std::vector<std::string>& options, const ProgramFolder& folder,
-                     const AnalyzerRun& run, DWORD timeoutMs, const BatchDisplay& show);
-// The help run with the analyzer in `folder` and `timeoutMs` for its run: shows its Log text
-// through `show` and returns it: the output, unnormalised, or the trace of a run that could
-// not be made.
-std::string RunHelp(const ProgramFolder& folder, const AnalyzerRun& run, DWORD timeoutMs,
-                    const ProgressDisplay& show);
-
-// The worker thread's body: RunBatch over the File list (with its name errors) and the
-// Option list, with the analyzer beside this program and kAnalyzerTimeoutMs; its result
-// becomes the Log text, and the File list and its name errors are emptied. Hands its
-// progress and failure texts to `window` (an HWND) for its output box without waiting for it
-// (runs/posted_box_text.h). Always returns 0.
-DWORD WINAPI BatchWorker(void* window);
-
-// The help run's worker thread: RunHelp with the analyzer beside this program and
-// kAnalyzerTimeoutMs, its result the help's Log text (HelpLogText). Shows nothing itself.
-// Always returns 0.
-DWORD WINAPI HelpWorker(void* unused);
+std::string BuildBatchLog(const std::vector<std::string>& files,
+                          const std::vector<unsigned long>& nameErrors,
+                          const std::vector<std::string>& options, const ProgramFolder& folder,
+                          const AnalyzerRun& run, DWORD timeoutMs, const BatchDisplay& show);
+// The help run with the analyzer in `folder` and `timeoutMs` for its run. Returns its Log text:
+// the output, unnormalised, or the trace of a run that could not be made.
+std::string BuildHelpLog(const ProgramFolder& folder, const AnalyzerRun& run, DWORD timeoutMs);

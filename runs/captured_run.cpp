@@ -275,8 +275,8 @@ std::string ExitCodeTrailer(DWORD exitCode) {
 
 namespace {
 
-RunOutcome CaptureRun(const char* applicationPath, const std::string& commandLine,
-                      const char* currentDirectory, std::string& logText, DWORD timeoutMs) {
+RunOutcome RunCapturedOutcome(const char* applicationPath, const std::string& commandLine,
+                              const char* currentDirectory, std::string& logText, DWORD timeoutMs) {
     if (!CommandLineFits(commandLine)) {
         return {kRunCouldNotStart, ERROR_FILENAME_EXCED_RANGE};
     }
@@ -357,7 +357,7 @@ int32_t RunCaptured(const char* applicationPath, const std::string& commandLine,
                     const char* currentDirectory, std::string& logText, DWORD timeoutMs) {
     // Every handle of the run is closed by now; closing may have touched the last error.
     const RunOutcome outcome =
-        CaptureRun(applicationPath, commandLine, currentDirectory, logText, timeoutMs);
+        RunCapturedOutcome(applicationPath, commandLine, currentDirectory, logText, timeoutMs);
     SetLastError(outcome.error);
     return outcome.result;
 }

@@ -11,6 +11,9 @@
 // Run results below zero that are failures of the run itself; any other value is the
 // child's exit code taken as signed.
 constexpr int32_t kRunCouldNotStart = -1;
+// Never returned: a read of the output that fails ends the output as the pipe's end does, and
+// what was read and the exit code still count. It names the code that an analyzer exiting with
+// -2 gives, which selects the batch's message "Can't read the console Output" all the same.
 constexpr int32_t kRunOutputNotRead = -2;
 constexpr int32_t kRunTimedOut = -3;
 constexpr int32_t kRunPipeNotCreated = -4;

@@ -5,12 +5,10 @@
 #include <vector>
 
 #include "runs/ansi_path.h"
-#include "runs/control_ids.h"
 #include "runs/per_user_settings.h"
 #include "runs/program_path.h"
 #include "runs/quiet_file_call.h"
 #include "runs/unique_handle.h"
-#include "runs/window_text.h"
 
 namespace {
 
@@ -307,13 +305,4 @@ std::wstring ProgramSettingsPath() {
     const std::string ansiPath = ProgramPath();
     return ansiPath.empty() ? SettingsPathFor(ProgramWidePath())
                             : FromAnsi(SettingsPathFor(ansiPath));
-}
-
-void LoadOptions(HWND window) {
-    // The box's text ends at a zero byte that the file's first line may hold.
-    SetWindowTextA(GetDlgItem(window, IDC_OPTIONS), ReadOptions(ProgramSettingsFiles()).c_str());
-}
-
-void SaveOptions(HWND window) {
-    WriteOptions(ProgramSettingsFiles(), WindowText(GetDlgItem(window, IDC_OPTIONS)));
 }

@@ -2,12 +2,8 @@
 // The option string kept from one run of the program to the next: one line in a file beside
 // the program, named like the program with everything after its last '.' replaced by "ini";
 // where that file cannot be written, in this user's own copy of it (runs/per_user_settings.h).
-//
-// The option string's way: ReadOptions(ProgramSettingsFiles()) -> LoadOptions puts it in
-// the options box -> the user edits it -> Run splits the box's text into the Option list
-// (window/batch_control.cpp, runs/option_list.h) -> BatchWorker hands that list to RunBatch,
-// which puts each option in a command line (BatchCommandLine, runs/analyzer_jobs.h). On Exit
-// SaveOptions hands the box's text to WriteOptions(ProgramSettingsFiles(), ...).
+// The option string's road from this file to the analyzer's command line and back is told in
+// README ("The two roads"); the options box's side is runs/options_box.h.
 #include <windows.h>
 
 #include <cstddef>
@@ -37,13 +33,6 @@ std::string ReadSettingsFile(const std::string& settingsPath);
 // box of the system's.
 bool WriteSettingsFile(const std::wstring& settingsPath, const std::string& options);
 bool WriteSettingsFile(const std::string& settingsPath, const std::string& options);
-
-// The entries on the main window: LoadOptions fills its options box (IDC_OPTIONS) with this
-// program's option string (ReadOptions: this user's copy where there is one, else the settings
-// file beside the program); SaveOptions keeps the box's text (WriteOptions). Neither reports
-// anything.
-void LoadOptions(HWND window);
-void SaveOptions(HWND window);
 
 // The settings path for a program at `modulePath`: the path up to and including its last '.',
 // wherever that is (a folder's name included), then "ini"; the bare relative name "ini" when

@@ -5,7 +5,10 @@
 #  - every shell script passes shellcheck at its default severity (style and up), with the
 #    files it sources followed (.shellcheckrc), so a name set in a sourced file is seen set;
 #  - the program's includes run one way, app -> window -> runs: nothing in runs/ includes
-#    window/ or app/, nothing in window/ includes app/.
+#    window/ or app/, nothing in window/ includes app/;
+#  - runs/ calls on windows only in its entry points, the worker threads' (runs/job_threads.cpp)
+#    and the options box's (runs/options_box.cpp), and in WindowText (runs/window_text.h), which
+#    they share with the window: everything else in runs/ takes and gives values.
 # The files are those git knows: tracked, and new ones not ignored. The shell scripts are the
 # *.sh files and any other file whose first line starts it with sh or bash. Installs
 # clang-format and shellcheck when missing (scripts/setup.sh lint).
@@ -60,8 +63,28 @@ if [ -n "$upward" ]; then
   echo "lint: FAIL: the includes above run against app -> window -> runs" >&2
   status=1
 fi
+# The user32 calls that act on a window or its messages, by name (A, W and Ptr forms too).
+window_calls='(SetWindowText|GetWindowText|GetWindowTextLength|GetDlgItem|SetDlgItemText|'
+window_calls+='GetDlgItemText|SendDlgItemMessage|SendMessage|SendMessageTimeout|SendNotifyMessage|'
+window_calls+='PostMessage|PostThreadMessage|GetWindowLong|SetWindowLong|GetWindowLongPtr|'
+window_calls+='SetWindowLongPtr|GetProp|SetProp|RemoveProp|MessageBeep|MessageBox|EnableWindow|'
+window_calls+='ShowWindow|DestroyWindow|CreateWindowEx|SetTimer|KillTimer|InvalidateRect|'
+window_calls+='RedrawWindow|FlashWindow|FlashWindowEx|SetFocus|GetParent|IsWindow|FindWindow)'
+window_calls_at="\\b${window_calls}(A|W)?[[:space:]]*\\("
+outside=$(for file in "${cpp[@]}"; do
+  case $file in
+    runs/job_threads.cpp | runs/options_box.cpp | runs/window_text.h) ;;
+    runs/*) grep -HnE "$window_calls_at" "$file" | grep -vE '^[^:]+:[0-9]+: *//' || true ;;
+  esac
+done)
+if [ -n "$outside" ]; then
+  printf '%s\n' "$outside" >&2
+  echo "lint: FAIL: the window calls above stand in runs/ outside its entry points" \
+    "(runs/job_threads.cpp, runs/options_box.cpp) and WindowText (runs/window_text.h)" >&2
+  status=1
+fi
 [ "$status" -ne 0 ] ||
   echo "lint: clang-format $format_version: ${#cpp[@]} C/C++ files laid out as .clang-format says;" \
     "shellcheck $(shellcheck --version | sed -n 's/^version: //p'): ${#shell[@]} shell scripts clean;" \
-    "includes run app -> window -> runs"
+    "includes run app -> window -> runs; runs/ calls on windows only in its entry points"
 exit $status

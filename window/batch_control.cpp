@@ -2,21 +2,20 @@
 
 #include <string>
 
-#include "runs/analyzer_jobs.h"
 #include "runs/analyzer_stop.h"
 #include "runs/control_ids.h"
 #include "runs/decimal_text.h"
+#include "runs/job_threads.h"
 #include "runs/option_list.h"
-#include "runs/output_box.h"
-#include "runs/posted_box_text.h"
-#include "runs/shared_state.h"
 #include "runs/unique_handle.h"
 #include "runs/window_text.h"
 #include "window/batch_progress.h"
 #include "window/help_control.h"
 #include "window/keyboard_focus.h"
 #include "window/main_window_state.h"
+#include "window/output_box.h"
 #include "window/output_box_control.h"
+#include "window/posted_box_text.h"
 
 bool BatchIsRunning(HWND window) {
     const MainWindowState* state = MainWindowStateOf(window);
@@ -30,16 +29,17 @@ LRESULT OnRunClicked(HWND window, UINT, WPARAM, LPARAM) {
     if (!state || state->pollTimerSet) {
         return 0;
     }
-    if (FileList.empty()) {
+    BatchState& batch = state->batch;
+    if (batch.files.empty()) {
         // It keeps showing what it shows, though the Log text is emptied now.
         CopyInPlaceTextIntoOutputBox(GetDlgItem(window, IDC_OUTPUT));
     }
-    LogText.clear();
-    OptionList = SplitOptions(WindowText(GetDlgItem(window, IDC_OPTIONS)));
-    const int32_t count = static_cast<int32_t>(FileList.size());
+    batch.logText.clear();
+    batch.options = SplitOptions(WindowText(GetDlgItem(window, IDC_OPTIONS)));
+    const int32_t count = static_cast<int32_t>(batch.files.size());
     if (count > 0) {
-        ShowInOutputBox(window,
-                        "Processing " + DecimalText(count) + " files using Nolvex Analyzer ...");
+        ShowBoxText(window,
+                    "Processing " + DecimalText(count) + " files using Nolvex Analyzer ...");
         DisableControlKeepingFocus(window, IDC_RUN);
         StartWorker(window, *state, BatchWorker);
         BeginBatchProgress(window, count);
@@ -48,7 +48,7 @@ LRESULT OnRunClicked(HWND window, UINT, WPARAM, LPARAM) {
 }
 
 void StartWorker(HWND window, MainWindowState& state, LPTHREAD_START_ROUTINE job) {
-    state.WorkerHandle = UniqueHandle(CreateThread(nullptr, 0, job, window, 0, nullptr));
+    state.worker = UniqueHandle(CreateThread(nullptr, 0, job, window, 0, nullptr));
     SetTimer(window, ID_TIMER_POLL, kPollIntervalMs, nullptr);
     state.pollTimerSet = true;
 }
@@ -63,7 +63,7 @@ void OnPollTimer(HWND window) {
     }
     // A failed call (no worker could be started) leaves 0: the batch then counts as over.
     DWORD code = 0;
-    GetExitCodeThread(state->WorkerHandle.Get(), &code);
+    GetExitCodeThread(state->worker.Get(), &code);
     if (code != 0) {
         return;  // STILL_ACTIVE
     }
@@ -76,16 +76,15 @@ void OnPollTimer(HWND window) {
     } else {
         EndBatchProgress(window);
         // In place: a copy would double what a large Log text takes.
-        ShowInOutputBoxInPlace(GetDlgItem(window, IDC_OUTPUT), LogText);
+        ShowLogTextInPlace(window, state->batch.logText);
     }
-    state->WorkerHandle.Close();
+    state->worker.Close();
 }
 
 void WaitForMessagesOrBatchEnd(HWND window, DWORD timeoutMs) {
     const MainWindowState* state = MainWindowStateOf(window);
-    const HANDLE worker = state && state->pollTimerSet && state->WorkerHandle.IsValid()
-                              ? state->WorkerHandle.Get()
-                              : nullptr;
+    const HANDLE worker =
+        state && state->pollTimerSet && state->worker.IsValid() ? state->worker.Get() : nullptr;
     const DWORD woke = MsgWaitForMultipleObjectsEx(worker ? 1 : 0, &worker, timeoutMs, QS_ALLINPUT,
                                                    MWMO_INPUTAVAILABLE);
     if (worker && woke == WAIT_OBJECT_0) {
@@ -93,11 +92,12 @@ void WaitForMessagesOrBatchEnd(HWND window, DWORD timeoutMs) {
     }
 }
 
-void StopBatch(MainWindowState& state) {
-    if (state.WorkerHandle.IsValid()) {
+bool StopBatch(MainWindowState& state) {
+    bool ended = true;
+    if (state.worker.IsValid()) {
         RequestAnalyzerStop();
         // Dispatching while waiting, so that nothing sent to this thread waits on us.
-        const HANDLE worker = state.WorkerHandle.Get();
+        const HANDLE worker = state.worker.Get();
         for (;;) {
             const DWORD wait = MsgWaitForMultipleObjects(1, &worker, FALSE, INFINITE, QS_ALLINPUT);
             if (wait == WAIT_OBJECT_0) {
@@ -106,23 +106,17 @@ void StopBatch(MainWindowState& state) {
                 break;
             }
             if (wait == WAIT_FAILED) {
-                break;  // the worker may still run: the request stays
+                ended = false;  // the worker may still run: the request stays
+                break;
             }
             MSG message;
             while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
                 DispatchMessageA(&message);
             }
         }
-        state.WorkerHandle.Close();
+        state.worker.Close();
     }
     state.pollTimerSet = false;
     DiscardPostedBoxText();
-}
-
-void ReleaseSharedState() {
-    LogText = std::string();
-    HelpLogText = std::string();
-    FileList = {};
-    FileListNameErrors = {};
-    OptionList = {};
+    return ended;
 }

@@ -32,8 +32,5 @@ void WaitForMessagesOrBatchEnd(HWND window, DWORD timeoutMs);
 // For the window's end (WM_NCDESTROY), before `state` goes: ends the analyzer run in
 // progress, lets the worker stop before its next run, waits for it while dispatching the
 // messages it may send, then withdraws the stop request. Nothing else waits for the worker.
-void StopBatch(MainWindowState& state);
-
-// For the program's end, after the window is gone and its end has stopped the batch:
-// releases the shared state that the batch used.
-void ReleaseSharedState();
+// False when the wait failed and the worker may still use the state, which must then be kept.
+bool StopBatch(MainWindowState& state);

@@ -2,8 +2,9 @@
 
 #include <utility>
 
-#include "runs/output_box.h"
 #include "window/main_window_state.h"
+#include "window/output_box.h"
+#include "window/posted_box_text.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ void Show(HWND window, MainWindowState& state, const BoxText& text) {
     BoxTextPace& pace = state.boxTextPace;
     pace.held.reset();  // older than `text`
     StopTimer(window, pace);
-    ShowInOutputBox(window, text.text);
+    ShowBoxText(window, text.text);
     pace.shownYet = true;
     pace.shownAt = GetTickCount64();
     switch (text.kind) {

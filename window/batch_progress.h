@@ -1,23 +1,19 @@
 #pragma once
-// The batch's progress as the user sees it: the worker's texts in the output box at the pace
-// at which a person reads (about ten progress texts a second at most), and the same progress
-// on the taskbar button (window/taskbar_progress.h), all on the window's thread.
+// The batch's progress as the user sees it, on the window's thread: the worker's posted texts in
+// the output box at a reader's pace, and the same progress on the taskbar button
+// (window/taskbar_progress.h). Nobody reads more than about ten texts a second, and each costs
+// the window (and under Wine the server the runs use) milliseconds of layout and painting.
 //
-// Nobody reads more, and each text shown costs the window (and, under Wine, the server that
-// the runs use too) some milliseconds of layout and painting. A progress text that comes sooner
-// than the interval after the last text shown is held back, the newest replacing an older one, and
-// shown when the interval ends (a one-shot timer). Shown at once, as they come: a run's failure
-// message (and the text held before it goes: it is older), the last file's progress text, which
-// stays until the finished Log text, and any other text. After a failure message the next progress
-// text waits for the interval as well, so the message shows at least that long. The worker is never
-// held up: it posts (runs/posted_box_text.h), and the window takes every text as soon as it is
-// posted, whether it shows it now or later.
+// A progress text that comes sooner than the interval after the last one shown waits, the
+// newest replacing an older one, until a one-shot timer shows it. Shown at once: a failure
+// message, the last file's progress text and any other text; after a failure the next
+// progress text waits the interval too, so the message stays at least that long.
 #include <windows.h>
 
 #include <cstdint>
 #include <memory>
 
-#include "runs/posted_box_text.h"
+#include "runs/box_text.h"
 
 // The one-shot timer that shows a held progress text when the interval ends. A forged
 // WM_TIMER with this id only shows the held text a little early, or nothing.

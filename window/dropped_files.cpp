@@ -3,9 +3,9 @@
 #include "runs/ansi_path.h"
 #include "runs/control_ids.h"
 #include "runs/decimal_text.h"
-#include "runs/output_box.h"
-#include "runs/shared_state.h"
 #include "window/batch_control.h"
+#include "window/main_window_state.h"
+#include "window/output_box.h"
 
 namespace {
 
@@ -22,7 +22,8 @@ std::wstring DroppedItem(HDROP drop, UINT index) {
 }  // namespace
 
 void TakeFiles(HWND window, const std::vector<GivenFile>& files) {
-    if (BatchIsRunning(window)) {
+    MainWindowState* state = MainWindowStateOf(window);
+    if (!state || BatchIsRunning(window)) {
         return;
     }
     // Taken in the given order and as given: folders are neither left out nor expanded, and
@@ -39,15 +40,17 @@ void TakeFiles(HWND window, const std::vector<GivenFile>& files) {
     if (paths.empty()) {
         return;
     }
-    FileList = std::move(paths);
-    FileListNameErrors = std::move(nameErrors);
-    LogText = "Number Of Files To Process = " + DecimalText(static_cast<int32_t>(FileList.size())) +
-              "\r\n\r\n";
-    for (const std::string& path : FileList) {
-        LogText += path + "\r\n";
+    BatchState& batch = state->batch;
+    batch.files = std::move(paths);
+    batch.fileNameErrors = std::move(nameErrors);
+    batch.logText =
+        "Number Of Files To Process = " + DecimalText(static_cast<int32_t>(batch.files.size())) +
+        "\r\n\r\n";
+    for (const std::string& path : batch.files) {
+        batch.logText += path + "\r\n";
     }
     EnableWindow(GetDlgItem(window, IDC_RUN), TRUE);
-    ShowInOutputBox(window, LogText);
+    ShowBoxText(window, batch.logText);
 }
 
 std::vector<GivenFile> FilesOfDrop(HDROP drop) {

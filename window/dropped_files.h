@@ -22,7 +22,8 @@ struct GivenFile {
 // the Log text. Each item is listed and passed on by its name in the ANSI code page when that
 // holds it and it fits in 259 characters, else by its short (8.3) form; an item with neither is
 // listed as the code page can show it. An item with neither, or with an error of its own, makes
-// no runs (FileListNameErrors says why). Empty paths are no items; with none nothing changes.
+// no runs (the batch state's name errors say why). Empty paths are no items; with none nothing
+// changes.
 void TakeFiles(HWND window, const std::vector<GivenFile>& files);
 
 // The names that a drop handle holds, in its order, empty ones included; the handle is left as

@@ -2,13 +2,12 @@
 
 #include <string>
 
-#include "runs/analyzer_jobs.h"
 #include "runs/control_ids.h"
-#include "runs/shared_state.h"
+#include "runs/job_threads.h"
 #include "window/batch_control.h"
 #include "window/keyboard_focus.h"
 #include "window/main_window_state.h"
-#include "window/output_box_control.h"
+#include "window/output_box.h"
 
 LRESULT OnHelpClicked(HWND window, UINT, WPARAM, LPARAM) {
     MainWindowState* state = MainWindowStateOf(window);
@@ -28,9 +27,10 @@ LRESULT OnHelpClicked(HWND window, UINT, WPARAM, LPARAM) {
 void EndHelpRun(HWND window, MainWindowState& state) {
     state.helpRunning = false;
     // The box shows the Log text in place; it is given the new one before it is asked again.
-    LogText = std::move(HelpLogText);
-    HelpLogText = std::string();
-    ShowInOutputBoxInPlace(GetDlgItem(window, IDC_OUTPUT), LogText);
+    BatchState& batch = state.batch;
+    batch.logText = std::move(batch.helpLogText);
+    batch.helpLogText = std::string();
+    ShowLogTextInPlace(window, batch.logText);
     if (state.runEnabledBeforeHelp) {
         EnableWindow(GetDlgItem(window, IDC_RUN), TRUE);
     }

@@ -1,7 +1,7 @@
 #include "window/main_window.h"
 
 #include "runs/control_ids.h"
-#include "runs/output_box.h"
+#include "runs/analyzer_jobs.h"
 #include "runs/settings_file.h"
 #include "window/accessible_names.h"
 #include "window/dialog_template.h"

@@ -2,6 +2,9 @@
 
 #include <new>
 
+#include "runs/job_threads.h"
+#include "window/output_box.h"
+
 MainWindowState* GiveMainWindowState(HWND window) {
     auto* state = new (std::nothrow) MainWindowState;
     if (!state) {
@@ -12,6 +15,9 @@ MainWindowState* GiveMainWindowState(HWND window) {
         delete state;  // no such window
         return nullptr;
     }
+    // Posted, not sent: the batch never waits for the window to show a text.
+    state->batch.show = [window](const BoxText& text) { PostBoxText(window, text); };
+    GiveBatchState(window, &state->batch);
     return state;
 }
 
@@ -22,5 +28,6 @@ MainWindowState* MainWindowStateOf(HWND window) {
 std::unique_ptr<MainWindowState> TakeMainWindowState(HWND window) {
     std::unique_ptr<MainWindowState> state(MainWindowStateOf(window));
     SetWindowLongPtrA(window, DWLP_USER, 0);
+    GiveBatchState(window, nullptr);
     return state;
 }

@@ -1,14 +1,15 @@
 #pragma once
 // What the main window owns besides its controls, in one place. CreateMainWindow gives each
-// main window one MainWindowState, kept in the dialog's own DWLP_USER slot; the dialog
-// procedure takes it back at WM_NCDESTROY, stops the window's batch and frees it. Handlers
-// reach it from their window handle. Not kept here: the Log text, the File list and the Option
-// list, which the worker reads (runs/shared_state.h), the text that waits for the output box
-// (runs/posted_box_text.h), and the output box's own state, which stays with its control.
+// main window one MainWindowState, kept in the dialog's own DWLP_USER slot, and its batch state
+// where the worker finds it (runs/job_threads.h); the dialog procedure takes both back at
+// WM_NCDESTROY, stops the window's batch and frees them. Handlers reach it from their window
+// handle. Not kept here: the text that waits for the output box (window/posted_box_text.h) and
+// the output box's own state, which stays with its control.
 #include <windows.h>
 
 #include <memory>
 
+#include "runs/batch_state.h"
 #include "runs/unique_handle.h"
 #include "window/accessible_names.h"
 #include "window/batch_progress.h"
@@ -17,6 +18,9 @@
 #include "window/window_icon.h"
 
 struct MainWindowState {
+    // The Log text, the File list and the Option list: the worker's from its start until the
+    // poll has seen it end (runs/batch_state.h).
+    BatchState batch;
     // Set once PrepareMainWindow has initialised and laid out the window; until then the
     // dialog procedure leaves every message to the dialog manager.
     bool messagesRouted = false;
@@ -28,11 +32,11 @@ struct MainWindowState {
     AccessibleNames accessibleNames;
     // The smallest window rectangle (frame included) that frame sizing may produce: 0 until
     // the initialisation step fixes it from the window's first size.
-    int MinTrackWidth = 0;
-    int MinTrackHeight = 0;
+    int minTrackWidth = 0;
+    int minTrackHeight = 0;
     // The batch's worker thread, from Run until the poll has seen it end. A running worker is
     // stopped and waited for before the state goes (StopBatch).
-    UniqueHandle WorkerHandle;
+    UniqueHandle worker;
     // From Run or "?" until the poll has seen the worker end.
     bool pollTimerSet = false;
     // The worker runs the help, not a batch; Run was enabled when "?" started it.

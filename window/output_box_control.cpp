@@ -464,9 +464,8 @@ LRESULT MoveCaretByKey(OutputBoxState& box, HWND edit, WPARAM key, LPARAM lParam
 // The handlers of the messages that the box answers itself whether or not it is paged.
 
 // Where the box's texts arrive, all but the finished Log text that the poll shows in place:
-// ShowInOutputBox's SetWindowTextA, from the analyzer jobs (on the worker's thread too) and
-// from the window's handlers. The box keeps a copy and gives the control all of it or the
-// pages that show.
+// ShowBoxText's SetWindowTextA (window/output_box.h), from any thread. The box keeps a copy and
+// gives the control all of it or the pages that show.
 LRESULT OnSetText(OutputBoxState& box, HWND edit, LPARAM lParam) {
     const char* incoming = lParam ? reinterpret_cast<const char*>(lParam) : "";
     std::string(incoming).swap(box.ownText);  // also lets go of a large earlier text
@@ -785,7 +784,7 @@ LRESULT CALLBACK OutputBoxProc(HWND edit, UINT message, WPARAM wParam, LPARAM lP
     switch (message) {
         case WM_GETDLGCODE:
             return OutputBoxDialogCode(CallEdit(*box, edit, message, wParam, lParam));
-        case WM_SETTEXT:  // ShowInOutputBox's texts: see OnSetText
+        case WM_SETTEXT:  // ShowBoxText's texts: see OnSetText
             return OnSetText(*box, edit, lParam);
         case WM_GETTEXT:
             return OnGetText(*box, wParam, lParam);
@@ -820,7 +819,7 @@ void AttachOutputBox(HWND edit) {
     ShowTextFromStart(*box, edit);
 }
 
-void ShowInOutputBoxInPlace(HWND edit, const std::string& text) {
+void GiveOutputBoxTextInPlace(HWND edit, const std::string& text) {
     if (OutputBoxState* box = StateOf(edit)) {
         std::string().swap(box->ownText);
         box->inPlace = &text;

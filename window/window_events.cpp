@@ -5,8 +5,7 @@
 #include <memory>
 
 #include "runs/control_ids.h"
-#include "runs/posted_box_text.h"
-#include "runs/settings_file.h"
+#include "runs/options_box.h"
 #include "window/batch_control.h"
 #include "window/batch_progress.h"
 #include "window/dropped_files.h"
@@ -16,6 +15,7 @@
 #include "window/main_window_state.h"
 #include "window/output_copy_key.h"
 #include "window/pasted_files.h"
+#include "window/posted_box_text.h"
 #include "window/select_all_accelerator.h"
 #include "window/size_grip.h"
 #include "window/taskbar_progress.h"
@@ -28,14 +28,14 @@ void OnInitDialog(HWND window) {
     PrepareTaskbarButton(window);
     const UnitPair minimum = ComputeMinTrackSize(window);
     if (MainWindowState* state = MainWindowStateOf(window)) {
-        state->MinTrackWidth = minimum.x;
-        state->MinTrackHeight = minimum.y;
+        state->minTrackWidth = minimum.x;
+        state->minTrackHeight = minimum.y;
     }
 }
 
 void OnSizing(HWND window, WPARAM edge, RECT* proposed) {
     if (const MainWindowState* state = MainWindowStateOf(window)) {
-        EnforceMinTrackSize(window, edge, proposed, state->MinTrackWidth, state->MinTrackHeight);
+        EnforceMinTrackSize(window, edge, proposed, state->minTrackWidth, state->minTrackHeight);
     }
 }
 
@@ -58,8 +58,7 @@ bool IsCtrlAKeyPress(HWND window, const MSG& message) {
 // process as soon as this returns, so the analyzer's tree is ended and the worker stopped
 // here, not after the loop. Nothing is saved, as with the caption's close: only Exit saves.
 void OnSessionEnding(HWND window) {
-    EndMainWindow(window);  // which stops the batch
-    ReleaseSharedState();
+    EndMainWindow(window);  // which stops the batch and frees its state
 }
 
 // The controls go after their window: their names go first, while they are still there.
@@ -73,8 +72,9 @@ void OnDestroy(HWND window) {
 // before its state, which holds the worker, is freed. The state is off the window first, so
 // that nothing that the wait dispatches reaches the handlers.
 void OnFinalDestroy(HWND window) {
-    if (const std::unique_ptr<MainWindowState> state = TakeMainWindowState(window)) {
-        StopBatch(*state);
+    std::unique_ptr<MainWindowState> state = TakeMainWindowState(window);
+    if (state && !StopBatch(*state)) {
+        state.release();  // kept for a worker that may still run, rather than freed under it
     }
 }
 
@@ -95,7 +95,7 @@ bool IsCloseCommand(WPARAM wParam) {
 
 }  // namespace
 
-INT_PTR MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR RouteMainWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message != 0 && message == TaskbarButtonCreatedMessage()) {
         OnTaskbarButtonCreated(window);
         return 0;
@@ -185,7 +185,7 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
             return TRUE;
         }
     }
-    const INT_PTR result = MainWindowProc(window, message, wParam, lParam);
+    const INT_PTR result = RouteMainWindowMessage(window, message, wParam, lParam);
     if (result != 0) {
         if (GetWindowLongPtrA(window, DWLP_MSGRESULT) == 0) {
             SetWindowLongPtrA(window, DWLP_MSGRESULT, result);
@@ -209,10 +209,10 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
 }
 
 void PrepareMainWindow(HWND window) {
-    MainWindowProc(window, WM_INITDIALOG, reinterpret_cast<WPARAM>(window), 0);
+    RouteMainWindowMessage(window, WM_INITDIALOG, reinterpret_cast<WPARAM>(window), 0);
     RECT client = {};
     GetClientRect(window, &client);
-    MainWindowProc(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+    RouteMainWindowMessage(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
     if (MainWindowState* state = MainWindowStateOf(window)) {
         state->messagesRouted = true;
     }

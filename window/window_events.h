@@ -9,12 +9,13 @@
 
 // Given to CreateDialogIndirectParamA. Until the window is prepared it leaves every
 // message to the dialog manager; from then on buttons reach their handlers first and
-// everything else goes to MainWindowProc. At WM_NCDESTROY, however the window goes, it stops
-// the window's batch and frees the window's state (window/main_window_state.h).
+// everything else goes to RouteMainWindowMessage. At WM_NCDESTROY, however the window goes, it
+// stops the window's batch and frees the window's state (window/main_window_state.h).
 INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// The program's handler for the window's messages. TRUE for WM_SIZING, 0 otherwise.
-INT_PTR MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Routes each of the window's messages but the buttons' to its handler (an ordinary function,
+// not a window procedure). TRUE for WM_SIZING, 0 otherwise.
+INT_PTR RouteMainWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 LRESULT OnExitClicked(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

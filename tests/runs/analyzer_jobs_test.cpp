@@ -14,11 +14,12 @@
 #include "runs/captured_run.h"
 #include "runs/control_ids.h"
 #include "runs/program_path.h"
-#include "runs/shared_state.h"
+#include "runs/job_threads.h"
 #include "runs/unique_handle.h"
 #include "tests/support/test_files.h"
 #include "tests/support/system_text.h"
 #include "tests/support/test_window.h"
+#include "window/output_box.h"
 
 namespace {
 
@@ -87,15 +88,9 @@ class FakeRunner {
             return run.result;
         };
     }
-    ProgressDisplay Show() {
-        return [this](const std::string& text) {
-            SetLastError(ERROR_SUCCESS);  // showing must not be what the trace reports
-            shown.push_back(text);
-        };
-    }
     BatchDisplay ShowBatch() {
         return [this](const BoxText& text) {
-            SetLastError(ERROR_SUCCESS);
+            SetLastError(ERROR_SUCCESS);  // showing must not be what the trace reports
             shown.push_back(text.text);
             shownAs.push_back({text.kind, text.file, text.files});
         };
@@ -114,12 +109,14 @@ class FakeRunner {
 
 class AnalyzerJobs : public ::testing::Test {
   protected:
+    // The window's batch state, which the workers find through the window, and its texts
+    // posted to the window's box, as the main window gives them.
     void SetUp() override {
-        LogText.clear();
-        FileList.clear();
-        FileListNameErrors.clear();
-        OptionList.clear();
+        const HWND window = Window();
+        batch_.show = [window](const BoxText& text) { PostBoxText(window, text); };
+        GiveBatchState(window, &batch_);
     }
+    void TearDown() override { GiveBatchState(Window(), nullptr); }
 
     HWND Window() const { return window_.Handle(); }
     // The box once the window has handled the texts posted to it.
@@ -129,6 +126,7 @@ class AnalyzerJobs : public ::testing::Test {
     }
 
     TestWindow window_;
+    BatchState batch_;
     TempFolder folder_{"nvx jobs"};
 };
 
@@ -139,10 +137,10 @@ TEST_F(AnalyzerJobs, BatchLaysOutEveryFileWithEveryOption) {
     const std::string second = folder_.File("My Clip.mkv");
     WriteBytes(first, "RIFF");
     WriteBytes(second, "\x1A\x45\xDF\xA3");
-    LogText = "old";
-    FileList = {first, second};
-    FileListNameErrors = {ERROR_SUCCESS, ERROR_SUCCESS};
-    OptionList = {"-d", "-cv"};
+    batch_.logText = "old";
+    batch_.files = {first, second};
+    batch_.fileNameErrors = {ERROR_SUCCESS, ERROR_SUCCESS};
+    batch_.options = {"-d", "-cv"};
 
     EXPECT_EQ(BatchWorker(Window()), 0u);
 
@@ -150,17 +148,17 @@ TEST_F(AnalyzerJobs, BatchLaysOutEveryFileWithEveryOption) {
         Header(2) + "option=-d path=" + first + "\r\n" + kTrailer0 + "option=-cv path=" + first +
         "\r\n" + kTrailer0 + kSeparator + "\r\n\r\n" + "option=-d path=" + second + "\r\n" +
         kTrailer0 + "option=-cv path=" + second + "\r\n" + kTrailer0 + kSeparator + "\r\n\r\n";
-    EXPECT_EQ(LogText, expected);
-    EXPECT_TRUE(FileList.empty());
-    EXPECT_TRUE(FileListNameErrors.empty());
+    EXPECT_EQ(batch_.logText, expected);
+    EXPECT_TRUE(batch_.files.empty());
+    EXPECT_TRUE(batch_.fileNameErrors.empty());
     EXPECT_EQ(OutputBox(), "Processing file #2 of 2:\r\n" + second);
 }
 
 TEST_F(AnalyzerJobs, CommandLineIsShortFolderOptionAndQuotedPath) {
     const std::string scenario =
         WriteScenario(folder_, "show command.scenario", {"cmdline", "cwd"});
-    FileList = {scenario};
-    OptionList = {"-d", ""};
+    batch_.files = {scenario};
+    batch_.options = {"-d", ""};
 
     BatchWorker(Window());
 
@@ -169,8 +167,8 @@ TEST_F(AnalyzerJobs, CommandLineIsShortFolderOptionAndQuotedPath) {
     std::string cwd = program.longForm.substr(0, program.longForm.size() - 1);
     const std::string withOption = program.shortForm + "NVX.EXE -d \"" + scenario + "\"\r\n";
     const std::string withEmpty = program.shortForm + "NVX.EXE  \"" + scenario + "\"\r\n";
-    EXPECT_EQ(LogText, Header(1) + withOption + cwd + "\r\n" + kTrailer0 + withEmpty + cwd +
-                           "\r\n" + kTrailer0 + kSeparator + "\r\n\r\n");
+    EXPECT_EQ(batch_.logText, Header(1) + withOption + cwd + "\r\n" + kTrailer0 + withEmpty + cwd +
+                                  "\r\n" + kTrailer0 + kSeparator + "\r\n\r\n");
 }
 
 TEST_F(AnalyzerJobs, FailureCodesShowTheirMessageInTheBoxOnly) {
@@ -189,8 +187,8 @@ TEST_F(AnalyzerJobs, FailureCodesShowTheirMessageInTheBoxOnly) {
     for (const auto& c : cases) {
         const std::string scenario =
             WriteScenario(folder_, "exit.scenario", {"out ran", std::string("exit ") + c.exitCode});
-        FileList = {scenario};
-        OptionList = {"-d"};
+        batch_.files = {scenario};
+        batch_.options = {"-d"};
         BatchWorker(Window());
 
         const std::string commandLine =
@@ -200,7 +198,8 @@ TEST_F(AnalyzerJobs, FailureCodesShowTheirMessageInTheBoxOnly) {
         EXPECT_EQ(OutputBox(), box) << c.exitCode;
         // The analyzer ran and chose the code itself: its output and trailer are the trace.
         const DWORD code = std::strtoul(c.exitCode, nullptr, 0);
-        EXPECT_EQ(LogText, Header(1) + "ran" + ExitCodeTrailer(code) + kSeparator + "\r\n\r\n")
+        EXPECT_EQ(batch_.logText,
+                  Header(1) + "ran" + ExitCodeTrailer(code) + kSeparator + "\r\n\r\n")
             << c.exitCode;
     }
 }
@@ -208,15 +207,15 @@ TEST_F(AnalyzerJobs, FailureCodesShowTheirMessageInTheBoxOnly) {
 TEST_F(AnalyzerJobs, TimedOutRunIsReportedAndTheBatchGoesOn) {
     const std::string hang = WriteScenario(folder_, "hang.scenario", {"out waiting", "hang"});
     const std::string quick = WriteScenario(folder_, "quick.scenario", {"out quick"});
-    const std::string log = RunBatch({hang, quick}, {}, {"-d"}, FindProgramFolder(), RunCaptured,
-                                     300, [](const BoxText&) {});
+    const std::string log = BuildBatchLog({hang, quick}, {}, {"-d"}, FindProgramFolder(),
+                                          RunCaptured, 300, [](const BoxText&) {});
     EXPECT_EQ(log, Header(2) + "waiting\r\n[NVX Exit Code = 259]\r\n\r\n" + kSeparator +
                        "\r\n\r\n" + "quick" + kTrailer0 + kSeparator + "\r\n\r\n");
 }
 
 TEST_F(AnalyzerJobs, BatchOnAWorkerThreadWritesTheBoxThroughTheWindowThread) {
-    FileList = {folder_.File("x.avi"), folder_.File("y.avi")};
-    OptionList = {"-d"};
+    batch_.files = {folder_.File("x.avi"), folder_.File("y.avi")};
+    batch_.options = {"-d"};
     UniqueHandle worker(CreateThread(nullptr, 0, BatchWorker, Window(), 0, nullptr));
     ASSERT_TRUE(worker.IsValid());
     ASSERT_TRUE(PumpMessagesUntilSignalled(worker.Get(), 60000));
@@ -224,13 +223,13 @@ TEST_F(AnalyzerJobs, BatchOnAWorkerThreadWritesTheBoxThroughTheWindowThread) {
     GetExitCodeThread(worker.Get(), &code);
     EXPECT_EQ(code, 0u);
     EXPECT_EQ(OutputBox(), "Processing file #2 of 2:\r\n" + folder_.File("y.avi"));
-    EXPECT_EQ(LogText.substr(0, Header(2).size()), Header(2));
+    EXPECT_EQ(batch_.logText.substr(0, Header(2).size()), Header(2));
 }
 
 TEST_F(AnalyzerJobs, BatchOnAWorkerThreadNeverWaitsForTheWindow) {
     const std::string failing = WriteScenario(folder_, "failing.scenario", {"exit 0xFFFFFFFD"});
-    FileList = {folder_.File("x.avi"), failing};
-    OptionList = {"-d", "-cv"};
+    batch_.files = {folder_.File("x.avi"), failing};
+    batch_.options = {"-d", "-cv"};
     UniqueHandle worker(CreateThread(nullptr, 0, BatchWorker, Window(), 0, nullptr));
     ASSERT_TRUE(worker.IsValid());
     // The window's thread handles no message until the batch is over.
@@ -244,9 +243,9 @@ TEST_F(AnalyzerJobs, BatchOnAWorkerThreadNeverWaitsForTheWindow) {
 // The help's worker leaves the Log text, the File list and the box as they are: the window
 // takes its text once it has ended.
 TEST_F(AnalyzerJobs, HelpWorkerGivesTheUsageUnnormalised) {
-    LogText = "old";
-    FileList = {"kept"};
-    HelpLogText = "older";
+    batch_.logText = "old";
+    batch_.files = {"kept"};
+    batch_.helpLogText = "older";
     SetWindowTextA(GetDlgItem(Window(), IDC_OUTPUT), "shown");
     UniqueHandle worker(CreateThread(nullptr, 0, HelpWorker, Window(), 0, nullptr));
     ASSERT_TRUE(worker.IsValid());
@@ -254,11 +253,12 @@ TEST_F(AnalyzerJobs, HelpWorkerGivesTheUsageUnnormalised) {
     DWORD code = STILL_ACTIVE;
     GetExitCodeThread(worker.Get(), &code);
     EXPECT_EQ(code, 0u);
-    EXPECT_EQ(HelpLogText, "Stand-in NVX usage:\rNVX.EXE <option> \"<file>\"\r\n" + kTrailer0);
-    EXPECT_EQ(LogText, "old");
+    EXPECT_EQ(batch_.helpLogText,
+              "Stand-in NVX usage:\rNVX.EXE <option> \"<file>\"\r\n" + kTrailer0);
+    EXPECT_EQ(batch_.logText, "old");
     EXPECT_EQ(OutputBox(), "shown");
-    EXPECT_EQ(FileList, std::vector<std::string>{"kept"});
-    HelpLogText.clear();
+    EXPECT_EQ(batch_.files, std::vector<std::string>{"kept"});
+    batch_.helpLogText.clear();
 }
 
 // ---- The batch's layout against fake runs ----
@@ -392,8 +392,8 @@ TEST(BatchLayout, HeaderRunsSeparatorsFailuresAndLineEnds) {
     };
     for (const auto& c : cases) {
         FakeRunner runner(c.runs);
-        const std::string log = RunBatch(c.files, c.nameErrors, c.options, folder, runner.Run(),
-                                         kFakeTimeoutMs, runner.ShowBatch());
+        const std::string log = BuildBatchLog(c.files, c.nameErrors, c.options, folder,
+                                              runner.Run(), kFakeTimeoutMs, runner.ShowBatch());
         EXPECT_TRUE(runner.ScriptDone()) << c.name << ": fewer runs than scripted";
         EXPECT_EQ(log, c.log) << c.name;
         EXPECT_EQ(runner.shown, c.shown) << c.name;
@@ -410,8 +410,8 @@ TEST(BatchLayout, HeaderRunsSeparatorsFailuresAndLineEnds) {
 TEST(BatchLayout, EachTextSaysWhatItIsAndWhichFileOfTheBatch) {
     FakeRunner runner({Completed("a d"), NotMade(-3, ERROR_SUCCESS), NotMade(-1, ERROR_SUCCESS),
                        Completed("b cv", 7)});
-    RunBatch({"C:\\a.avi", "C:\\b.avi"}, {}, {"-d", "-cv"}, {"C:\\T\\", "C:\\T\\"}, runner.Run(),
-             kFakeTimeoutMs, runner.ShowBatch());
+    BuildBatchLog({"C:\\a.avi", "C:\\b.avi"}, {}, {"-d", "-cv"}, {"C:\\T\\", "C:\\T\\"},
+                  runner.Run(), kFakeTimeoutMs, runner.ShowBatch());
     using Kind = BoxText::Kind;
     const std::vector<std::tuple<Kind, int32_t, int32_t>> expected = {
         {Kind::kProgress, 1, 2},
@@ -427,8 +427,9 @@ TEST(BatchLayout, EachTextSaysWhatItIsAndWhichFileOfTheBatch) {
 
 TEST(BatchLayout, CommandLinesGoFileByFileOptionByOption) {
     FakeRunner runner(std::vector<FakeRun>(6, Completed("")));
-    RunBatch({"C:\\a.avi", "C:\\"}, {}, {"-d", "", "-cv"}, {"D:\\My Tools\\", "D:\\My Tools\\"},
-             runner.Run(), kFakeTimeoutMs, runner.ShowBatch());
+    BuildBatchLog({"C:\\a.avi", "C:\\"}, {}, {"-d", "", "-cv"},
+                  {"D:\\My Tools\\", "D:\\My Tools\\"}, runner.Run(), kFakeTimeoutMs,
+                  runner.ShowBatch());
     const std::string nvx = "\"D:\\My Tools\\NVX.EXE\"";
     const std::vector<std::string> expected = {
         nvx + " -d \"C:\\a.avi\"", nvx + "  \"C:\\a.avi\"", nvx + " -cv \"C:\\a.avi\"",
@@ -467,8 +468,8 @@ TEST(BatchLayout, AFolderThatCannotNameTheAnalyzerMakesNoRun) {
         const bool runs = c.error == ERROR_SUCCESS;
         const std::string nvx = c.folder.shortForm + "NVX.EXE";
         FakeRunner runner(runs ? std::vector<FakeRun>{Completed("ran")} : std::vector<FakeRun>{});
-        const std::string log = RunBatch({"C:\\a.avi"}, {}, {"-d"}, c.folder, runner.Run(),
-                                         kFakeTimeoutMs, runner.ShowBatch());
+        const std::string log = BuildBatchLog({"C:\\a.avi"}, {}, {"-d"}, c.folder, runner.Run(),
+                                              kFakeTimeoutMs, runner.ShowBatch());
         EXPECT_EQ(runner.calls.size(), runs ? 1u : 0u) << c.name;
         const std::string trace = "Can't start the program\r\n" + nvx + " -d \"C:\\a.avi\"\r\n" +
                                   SystemText(c.error) + "\r\n\r\n";
@@ -476,18 +477,17 @@ TEST(BatchLayout, AFolderThatCannotNameTheAnalyzerMakesNoRun) {
 
         FakeRunner helpRunner(runs ? std::vector<FakeRun>{Completed("help")}
                                    : std::vector<FakeRun>{});
-        const std::string help =
-            RunHelp(c.folder, helpRunner.Run(), kFakeTimeoutMs, helpRunner.Show());
+        const std::string help = BuildHelpLog(c.folder, helpRunner.Run(), kFakeTimeoutMs);
         const std::string helpTrace =
             "Can't start the program\r\n" + nvx + " -?\r\n" + SystemText(c.error) + "\r\n\r\n";
         EXPECT_EQ(help, runs ? "help" + kTrailer0 : helpTrace) << c.name;
-        EXPECT_EQ(helpRunner.shown, std::vector<std::string>{help}) << c.name;
     }
 }
 
 TEST(BatchLayout, WithoutAFolderTheAnalyzerIsFoundByItsName) {
     FakeRunner runner({Completed("")});
-    RunBatch({"C:\\a.avi"}, {}, {"-d"}, {"", ""}, runner.Run(), kFakeTimeoutMs, runner.ShowBatch());
+    BuildBatchLog({"C:\\a.avi"}, {}, {"-d"}, {"", ""}, runner.Run(), kFakeTimeoutMs,
+                  runner.ShowBatch());
     ASSERT_EQ(runner.calls.size(), 1u);
     EXPECT_EQ(runner.calls[0].application, "(null)");
     EXPECT_EQ(runner.calls[0].commandLine, "NVX.EXE -d \"C:\\a.avi\"");
@@ -512,10 +512,8 @@ TEST(HelpLayout, ShowsTheOutputAsItIsOrWhyThereIsNone) {
     };
     for (const auto& c : cases) {
         FakeRunner runner({c.run});
-        const std::string log =
-            RunHelp({"C:\\T\\", "C:\\T\\"}, runner.Run(), kFakeTimeoutMs, runner.Show());
+        const std::string log = BuildHelpLog({"C:\\T\\", "C:\\T\\"}, runner.Run(), kFakeTimeoutMs);
         EXPECT_EQ(log, c.log) << c.name;
-        EXPECT_EQ(runner.shown, std::vector<std::string>{c.log}) << c.name;
         ASSERT_EQ(runner.calls.size(), 1u) << c.name;
         EXPECT_EQ(runner.calls[0].commandLine, "C:\\T\\NVX.EXE -?") << c.name;
         EXPECT_EQ(runner.calls[0].timeoutMs, kFakeTimeoutMs) << c.name;
@@ -572,8 +570,9 @@ TEST_F(AnalyzerJobs, MissingAnalyzerLeavesItsTraceInTheLogText) {
     ASSERT_NE(reason, "") << "the system has a text for error " << error;
 
     std::vector<std::string> shown;
-    const std::string log = RunBatch({file}, {}, {"-d"}, missing, RunCaptured, kAnalyzerTimeoutMs,
-                                     [&](const BoxText& text) { shown.push_back(text.text); });
+    const std::string log =
+        BuildBatchLog({file}, {}, {"-d"}, missing, RunCaptured, kAnalyzerTimeoutMs,
+                      [&](const BoxText& text) { shown.push_back(text.text); });
 
     const std::string box = "Can't start the program\r\n" + commandLine + "\r\n";
     EXPECT_EQ(log, Header(1) + box + reason + "\r\n\r\n" + kEndOfFile);
@@ -596,8 +595,8 @@ TEST_F(AnalyzerJobs, AnAnalyzerThatIsNoProgramIsNamedInTheTrace) {
     ASSERT_NE(SystemText(error).find("%1"), std::string::npos)
         << "error " << error << " (" << SystemText(error) << ") has no insert to fill";
 
-    const std::string log = RunBatch({file}, {}, {"-d"}, folder, RunCaptured, kAnalyzerTimeoutMs,
-                                     [](const BoxText&) {});
+    const std::string log = BuildBatchLog({file}, {}, {"-d"}, folder, RunCaptured,
+                                          kAnalyzerTimeoutMs, [](const BoxText&) {});
     const std::string trace = "Can't start the program\r\n" + commandLine + "\r\n" +
                               SystemTextNaming(error, analyzer) + "\r\n\r\n";
     EXPECT_EQ(log, Header(1) + trace + kEndOfFile);
@@ -611,13 +610,10 @@ TEST_F(AnalyzerJobs, HelpRunWithoutTheAnalyzerShowsWhy) {
     const DWORD error =
         ErrorOfFailedStart(missing.longForm + "NVX.EXE", commandLine, missing.longForm);
     ASSERT_NE(error, static_cast<DWORD>(ERROR_SUCCESS));
-    std::vector<std::string> shown;
-    const std::string log = RunHelp(missing, RunCaptured, kAnalyzerTimeoutMs,
-                                    [&](const std::string& text) { shown.push_back(text); });
+    const std::string log = BuildHelpLog(missing, RunCaptured, kAnalyzerTimeoutMs);
     const std::string trace =
         "Can't start the program\r\n" + commandLine + "\r\n" + SystemText(error) + "\r\n\r\n";
     EXPECT_EQ(log, trace);
-    EXPECT_EQ(shown, std::vector<std::string>{trace});
 }
 
 // ---- The command lines and the messages for run results ----
@@ -827,7 +823,7 @@ TEST_F(AnalyzerJobsInShiftJis, NamesEndingInA5CByteReachTheAnalyzerWhole) {
         files.push_back(given.text + c.suffix);
         expected += "option=-d path=" + files.back() + "\r\n" + kTrailer0 + kSeparator + "\r\n\r\n";
     }
-    const std::string log = RunBatch(files, {}, {"-d"}, FindProgramFolder(), RunCaptured,
-                                     kAnalyzerTimeoutMs, [](const BoxText&) {});
+    const std::string log = BuildBatchLog(files, {}, {"-d"}, FindProgramFolder(), RunCaptured,
+                                          kAnalyzerTimeoutMs, [](const BoxText&) {});
     EXPECT_EQ(log, Header(static_cast<int>(files.size())) + expected);
 }

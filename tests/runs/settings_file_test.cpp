@@ -10,6 +10,7 @@
 #include "runs/ansi_path.h"
 #include "runs/control_ids.h"
 #include "runs/program_path.h"
+#include "runs/options_box.h"
 #include "runs/settings_file.h"
 #include "runs/unique_handle.h"
 #include "tests/support/test_files.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "runs/control_ids.h"
-#include "runs/output_box.h"
-#include "runs/posted_box_text.h"
+#include "window/output_box.h"
+#include "window/posted_box_text.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ WNDPROC staticProc = nullptr;
 LRESULT CALLBACK TestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == kBoxTextPostedMessage) {
         if (const std::unique_ptr<BoxText> text = TakePostedBoxText()) {
-            ShowInOutputBox(window, text->text);
+            ShowBoxText(window, text->text);
         }
         return 0;
     }

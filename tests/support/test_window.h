@@ -1,7 +1,7 @@
 #pragma once
 // A plain top-level window with the main window's output box (id 100) and options box
 // (id 101), for the code that writes to those before the real window is involved. Like the
-// main window, it shows the box texts that a batch posts (runs/posted_box_text.h) once its
+// main window, it shows the box texts that a batch posts (window/output_box.h) once its
 // thread handles messages.
 #include <windows.h>
 

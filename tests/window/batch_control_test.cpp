@@ -8,8 +8,7 @@
 #include <string>
 
 #include "runs/control_ids.h"
-#include "runs/output_box.h"
-#include "runs/shared_state.h"
+#include "runs/analyzer_jobs.h"
 #include "tests/support/test_files.h"
 #include "tests/window/main_window_fixture.h"
 #include "window/batch_control.h"
@@ -128,7 +127,7 @@ TEST_F(BatchControl, DropsAndHelpWaitWhileABatchRuns) {
     EXPECT_EQ(Text(IDC_OUTPUT), "[Number Of Files Processed By NVX = 1]\r\n\r\n" + kSeparator +
                                     "\r\n\r\nslow\r\n[NVX Exit Code = 0]\r\n\r\n" + kSeparator +
                                     "\r\n\r\n");
-    EXPECT_TRUE(FileList.empty());
+    EXPECT_TRUE(Batch().files.empty());
     EXPECT_FALSE(IsWindowEnabled(Control(IDC_RUN)));
 }
 

@@ -14,7 +14,8 @@
 
 #include "runs/analyzer_jobs.h"
 #include "runs/control_ids.h"
-#include "runs/posted_box_text.h"
+#include "window/output_box.h"
+#include "window/posted_box_text.h"
 #include "runs/unique_handle.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_window.h"

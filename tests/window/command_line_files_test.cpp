@@ -10,7 +10,6 @@
 
 #include "runs/analyzer_jobs.h"
 #include "runs/control_ids.h"
-#include "runs/shared_state.h"
 #include "tests/support/system_text.h"
 #include "tests/support/test_files.h"
 #include "tests/window/main_window_fixture.h"

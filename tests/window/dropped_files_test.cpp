@@ -10,7 +10,6 @@
 
 #include "runs/analyzer_jobs.h"
 #include "runs/control_ids.h"
-#include "runs/shared_state.h"
 #include "tests/support/test_files.h"
 #include "tests/support/system_text.h"
 #include "tests/window/main_window_fixture.h"
@@ -39,7 +38,7 @@ TEST_F(DroppedFiles, DropListsThePathsAndEnablesRun) {
     WriteBytes(file, "RIFF");
     Drop({Widen(file)});
     EXPECT_EQ(Text(IDC_OUTPUT), Listing({file}));
-    EXPECT_EQ(FileList, std::vector<std::string>{file});
+    EXPECT_EQ(Batch().files, std::vector<std::string>{file});
     EXPECT_TRUE(IsWindowEnabled(Control(IDC_RUN)));
 }
 
@@ -49,7 +48,7 @@ TEST_F(DroppedFiles, DropReplacesTheListAndTakesFoldersAsTheyAre) {
     Drop({Widen(three[0]), Widen(three[1]), Widen(three[2])});
     const std::vector<std::string> two = {folder_.Path(), folder_.File("not there.mkv")};
     Drop({Widen(two[0]), Widen(two[1])});
-    EXPECT_EQ(FileList, two);
+    EXPECT_EQ(Batch().files, two);
     EXPECT_EQ(Text(IDC_OUTPUT), Listing(two));
 }
 
@@ -57,7 +56,7 @@ TEST_F(DroppedFiles, DropOfNothingChangesNothing) {
     const std::string before = Text(IDC_OUTPUT);
     Drop({});
     EXPECT_EQ(Text(IDC_OUTPUT), before);
-    EXPECT_TRUE(FileList.empty());
+    EXPECT_TRUE(Batch().files.empty());
     EXPECT_FALSE(IsWindowEnabled(Control(IDC_RUN)));
 }
 
@@ -71,8 +70,8 @@ TEST_F(DroppedFiles, DroppedNameOutsideTheAnsiCodePageStillOpens) {
     CloseHandle(created);
 
     Drop({wide});
-    ASSERT_EQ(FileList.size(), 1u);
-    const std::string path = FileList[0];
+    ASSERT_EQ(Batch().files.size(), 1u);
+    const std::string path = Batch().files[0];
     EXPECT_EQ(path.find('?'), std::string::npos) << path;
     if (GetACP() != CP_UTF8) {
         EXPECT_EQ(path.find("\\nvx window"), std::string::npos)
@@ -100,8 +99,8 @@ TEST_F(DroppedFiles, ANameThatCannotBeGivenMakesNoRunAndSaysWhy) {
     const std::wstring gone =
         Widen(folder_.Path()) + L"\\\x0444\x0438\x043B\x044C\x043C \x03BB\x05D0.avi";
     Drop({Widen(plain), gone});
-    ASSERT_EQ(FileList.size(), 2u);
-    const std::string shown = FileList[1];
+    ASSERT_EQ(Batch().files.size(), 2u);
+    const std::string shown = Batch().files[1];
     EXPECT_NE(shown.find('?'), std::string::npos) << shown;
     EXPECT_EQ(Text(IDC_OUTPUT),
               "Number Of Files To Process = 2\r\n\r\n" + plain + "\r\n" + shown + "\r\n");

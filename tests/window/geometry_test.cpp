@@ -190,8 +190,8 @@ TEST_F(Geometry, AFrameDragStopsAtTheMinimumOfTheFirstSize) {
         << "the corner drag did not size the window";
     EXPECT_EQ(now.right - now.left, minWidth);
     EXPECT_EQ(now.bottom - now.top, minHeight);
-    EXPECT_EQ(MainWindowStateOf(Window())->MinTrackWidth, minWidth);
-    EXPECT_EQ(MainWindowStateOf(Window())->MinTrackHeight, minHeight);
+    EXPECT_EQ(MainWindowStateOf(Window())->minTrackWidth, minWidth);
+    EXPECT_EQ(MainWindowStateOf(Window())->minTrackHeight, minHeight);
 }
 
 TEST(ClampSizingRect, MovesTheDraggedEdgesFromTheOppositeOnes) {
@@ -236,6 +236,6 @@ TEST_F(Geometry, SizingBelowTheMinimumIsStoppedAndAnsweredTrue) {
     proposed.right = proposed.left + 100;
     EXPECT_EQ(SendMessageA(Window(), WM_SIZING, WMSZ_RIGHT, reinterpret_cast<LPARAM>(&proposed)),
               TRUE);
-    EXPECT_EQ(proposed.right, current.left + MainWindowStateOf(Window())->MinTrackWidth);
+    EXPECT_EQ(proposed.right, current.left + MainWindowStateOf(Window())->minTrackWidth);
     EXPECT_EQ(proposed.left, current.left);
 }

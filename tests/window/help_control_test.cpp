@@ -8,8 +8,6 @@
 #include <string>
 
 #include "runs/control_ids.h"
-#include "runs/output_box.h"
-#include "runs/shared_state.h"
 #include "runs/unique_handle.h"
 #include "tests/support/test_files.h"
 #include "tests/window/main_window_fixture.h"
@@ -39,7 +37,7 @@ class HelpControl : public MainWindowTest {
         // The click has returned, and the analyzer still runs: the window's thread did not wait
         // for it (a wait would have ended only with the run's time-out).
         EXPECT_TRUE(BatchIsRunning(Window()));
-        DuplicateHandle(GetCurrentProcess(), MainWindowStateOf(Window())->WorkerHandle.Get(),
+        DuplicateHandle(GetCurrentProcess(), MainWindowStateOf(Window())->worker.Get(),
                         GetCurrentProcess(), worker_.Put(), SYNCHRONIZE, FALSE, 0);
         DWORD analyzer = 0;
         EXPECT_TRUE(PumpUntil([&] { return (analyzer = ReadPidFile(PidFile(), 0)) != 0; }));
@@ -68,11 +66,11 @@ TEST_F(HelpControl, ShowsTheUsageAndLeavesRunAsItWas) {
         EXPECT_FALSE(IsWindowEnabled(Control(IDC_RUN))) << c.what << ": Run during the help run";
         ASSERT_TRUE(PumpUntil([&] { return !BatchIsRunning(Window()); }, 60000)) << c.what;
         EXPECT_EQ(Text(IDC_OUTPUT), kUsage) << c.what;
-        EXPECT_EQ(LogText, kUsage) << c.what;
-        EXPECT_TRUE(HelpLogText.empty()) << c.what;
+        EXPECT_EQ(Batch().logText, kUsage) << c.what;
+        EXPECT_TRUE(Batch().helpLogText.empty()) << c.what;
         EXPECT_EQ(IsWindowEnabled(Control(IDC_RUN)) != FALSE, c.dropFirst) << c.what;
         if (c.dropFirst) {
-            EXPECT_EQ(FileList, std::vector<std::string>{file}) << c.what;
+            EXPECT_EQ(Batch().files, std::vector<std::string>{file}) << c.what;
         }
     }
 }
@@ -92,13 +90,13 @@ TEST_F(HelpControl, RunHelpDropAndPollWaitWhileTheHelpRuns) {
     Pump();
     EXPECT_TRUE(BatchIsRunning(Window()));
     EXPECT_FALSE(IsWindowEnabled(Control(IDC_RUN)));
-    EXPECT_EQ(FileList, std::vector<std::string>{file});
+    EXPECT_EQ(Batch().files, std::vector<std::string>{file});
     EXPECT_EQ(Text(IDC_OUTPUT), listing) << "the box keeps what it shows until the help comes";
 
     ASSERT_TRUE(PumpUntil([&] { return !BatchIsRunning(Window()); }, 60000));
     EXPECT_EQ(Text(IDC_OUTPUT), kUsage);
     EXPECT_TRUE(IsWindowEnabled(Control(IDC_RUN)));
-    EXPECT_EQ(FileList, std::vector<std::string>{file});
+    EXPECT_EQ(Batch().files, std::vector<std::string>{file});
 }
 
 TEST_F(HelpControl, ExitDuringAHangingHelpEndsItsAnalyzer) {

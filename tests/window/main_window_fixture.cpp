@@ -10,6 +10,7 @@
 #include "tests/support/test_window.h"
 #include "window/batch_control.h"
 #include "window/main_window.h"
+#include "window/main_window_state.h"
 #include "window/window_events.h"
 
 void MainWindowTest::SetUp() {
@@ -26,7 +27,6 @@ void MainWindowTest::TearDown() {
         SendMessageA(window_, WM_SYSCOMMAND, SC_CLOSE, 0);
     }
     Pump();
-    ReleaseSharedState();
     if (settingsExisted_) {
         WriteBytes(settingsPath_, settingsBefore_);
     } else {
@@ -36,6 +36,13 @@ void MainWindowTest::TearDown() {
 
 std::string MainWindowTest::Text(int id) const {
     return WindowText(Control(id));
+}
+
+const BatchState& MainWindowTest::Batch() const {
+    const MainWindowState* state = MainWindowStateOf(window_);
+    static const BatchState none;
+    EXPECT_NE(state, nullptr) << "the window has no state";
+    return state ? state->batch : none;
 }
 
 void MainWindowTest::Pump() {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "runs/batch_state.h"
+
 class MainWindowTest : public ::testing::Test {
   protected:
     void SetUp() override;
@@ -16,6 +18,8 @@ class MainWindowTest : public ::testing::Test {
     HWND Window() const { return window_; }
     HWND Control(int id) const { return GetDlgItem(window_, id); }
     std::string Text(int id) const;
+    // The window's batch state: its Log text, File list and Option list.
+    const BatchState& Batch() const;
 
     // Handles every queued message as the program's loop does.
     void Pump();

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "runs/control_ids.h"
-#include "runs/shared_state.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_window.h"
 #include "tests/window/main_window_fixture.h"

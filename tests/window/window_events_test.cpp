@@ -8,7 +8,6 @@
 #include <string>
 
 #include "runs/control_ids.h"
-#include "runs/shared_state.h"
 #include "runs/unique_handle.h"
 #include "tests/support/test_files.h"
 #include "tests/window/main_window_fixture.h"
@@ -29,7 +28,7 @@ class WindowEvents : public MainWindowTest {
         SetWindowTextA(Control(IDC_OPTIONS), "-d;-cv");
         Click(IDC_RUN);
         // A handle of the test's own, which outlives the window's.
-        DuplicateHandle(GetCurrentProcess(), MainWindowStateOf(Window())->WorkerHandle.Get(),
+        DuplicateHandle(GetCurrentProcess(), MainWindowStateOf(Window())->worker.Get(),
                         GetCurrentProcess(), worker_.Put(), SYNCHRONIZE, FALSE, 0);
         EXPECT_TRUE(worker_.IsValid());
         DWORD analyzer = 0;
@@ -104,6 +103,7 @@ TEST_P(WindowCloseRequest, DuringABatchEndsTheWindowTheAnalyzerAndTheWorker) {
     const CloseRequest& request = GetParam();
     const DWORD analyzer = StartBatchThatHangs();
     ASSERT_NE(analyzer, 0u);
+    const HACCEL table = MainWindowStateOf(Window())->selectAllAccelerator.Get();
     if (request.message == WM_ENDSESSION) {
         EXPECT_EQ(SendMessageA(Window(), WM_QUERYENDSESSION, 0, request.lParam), TRUE);
         EXPECT_TRUE(ProcessIsRunning(analyzer)) << "a session's end may still be cancelled";
@@ -115,13 +115,10 @@ TEST_P(WindowCloseRequest, DuringABatchEndsTheWindowTheAnalyzerAndTheWorker) {
         SendMessageA(Window(), request.message, request.wParam, request.lParam);
     }
     EXPECT_FALSE(IsWindow(Window()));
-    if (request.message != WM_ENDSESSION) {
-        ReleaseSharedState();  // as the program's end does, after the loop
-    }
     EXPECT_FALSE(ProcessIsRunning(analyzer));
     EXPECT_TRUE(WorkerHasEnded());
-    EXPECT_TRUE(LogText.empty());
-    EXPECT_TRUE(FileList.empty());
+    // The window's state, its batch's Log text and File list with it, went with the window.
+    EXPECT_EQ(CopyAcceleratorTableA(table, nullptr, 0), 0) << "the state outlived its window";
     EXPECT_EQ(ReadPidFile(PidFile(), 0), analyzer);
 }
 
@@ -149,14 +146,13 @@ TEST_F(WindowEvents, CancelledSessionEndLeavesTheBatchRunning) {
 TEST_F(WindowEvents, ExitDuringALongBatchEndsTheAnalyzerAndTheWorker) {
     const DWORD analyzer = StartBatchThatHangs();
     ASSERT_NE(analyzer, 0u);
+    const HACCEL table = MainWindowStateOf(Window())->selectAllAccelerator.Get();
 
     Click(IDC_EXIT);
     EXPECT_FALSE(IsWindow(Window()));
-    ReleaseSharedState();
     EXPECT_TRUE(WorkerHasEnded());
     EXPECT_FALSE(ProcessIsRunning(analyzer));
-    EXPECT_TRUE(LogText.empty());
-    EXPECT_TRUE(FileList.empty());
+    EXPECT_EQ(CopyAcceleratorTableA(table, nullptr, 0), 0) << "the state outlived its window";
     // The worker stopped before its next run: no second analyzer wrote the pid file anew.
     EXPECT_EQ(ReadPidFile(PidFile(), 0), analyzer);
 }
@@ -178,7 +174,6 @@ TEST_F(WindowEvents, DestroyedByOtherMeansDuringABatchLeavesNoWorkerAndFreesItsS
     EXPECT_EQ(CopyAcceleratorTableA(table, nullptr, 0), 0) << "the state outlived its window";
 
     // The stop was for that window's batch: a new window's batch runs its analyzer.
-    ReleaseSharedState();
     SetUp();
     const std::string quick = WriteScenario(folder_, "quick.scenario", {"out done"});
     Drop({Widen(quick)});

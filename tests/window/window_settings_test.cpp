@@ -31,7 +31,6 @@ class WindowSettings : public ::testing::Test {
         if (window_ && IsWindow(window_)) {
             DestroyWindow(window_);
         }
-        ReleaseSharedState();
         DeleteFileA(path_.c_str());
         DeleteFileW(usersCopy_.c_str());
         RemoveDirectoryW(PerUserSettingsFolder().c_str());  // only where it holds nothing else

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "runs/control_ids.h"
-#include "runs/output_box.h"
-#include "runs/posted_box_text.h"
+#include "window/output_box.h"
+#include "window/posted_box_text.h"
 #include "runs/unique_handle.h"
 #include "tests/support/test_window.h"
 
@@ -29,7 +29,7 @@ LRESULT CALLBACK RecordingEditProc(HWND edit, UINT message, WPARAM wParam, LPARA
 // What the window does on the notice, here without waiting for it.
 void ShowWaitingText(HWND window) {
     if (const std::unique_ptr<BoxText> text = TakePostedBoxText()) {
-        ShowInOutputBox(window, text->text);
+        ShowBoxText(window, text->text);
     }
 }
 

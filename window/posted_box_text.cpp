@@ -1,7 +1,9 @@
-#include "runs/posted_box_text.h"
+#include "window/posted_box_text.h"
 
 #include <atomic>
 #include <utility>
+
+#include "window/output_box.h"
 
 namespace {
 
