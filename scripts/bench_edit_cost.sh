@@ -8,6 +8,12 @@
 #                                                 measures only tables of tabs
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# A relative NVX_BUILD_DIR is taken from where the command was given, here and in the
+# scripts this one calls, whatever folder they work in.
+if [ -n "${NVX_BUILD_DIR:-}" ]; then
+  NVX_BUILD_DIR=$(realpath -m -- "$NVX_BUILD_DIR")
+  export NVX_BUILD_DIR
+fi
 build=${NVX_BUILD_DIR:-$root/build}
 # shellcheck source=steps.sh
 source "$root/scripts/steps.sh"

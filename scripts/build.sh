@@ -7,6 +7,12 @@
 # once would spoil each other: the second waits, and says so.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# A relative NVX_BUILD_DIR is taken from where the command was given, here and in the
+# scripts this one calls, whatever folder they work in.
+if [ -n "${NVX_BUILD_DIR:-}" ]; then
+  NVX_BUILD_DIR=$(realpath -m -- "$NVX_BUILD_DIR")
+  export NVX_BUILD_DIR
+fi
 build=${NVX_BUILD_DIR:-$root/build}
 toolchain=${NVX_TOOLCHAIN:-mingw-w64-x86_64.cmake}
 # A shell started with an empty environment (env -i) has a PATH but does not pass it on;

@@ -151,6 +151,12 @@ done
 # As a Windows user has them: each archive unpacked into a folder of its own, run under Wine
 # in a new prefix of this test's own, as on a new Windows machine. (A build folder's prefixes
 # may be older than 32-bit Wine on this machine, and such a prefix runs no 32-bit program.)
+# A relative NVX_BUILD_DIR is taken from where the command was given, here and in the
+# scripts this one calls, whatever folder they work in.
+if [ -n "${NVX_BUILD_DIR:-}" ]; then
+  NVX_BUILD_DIR=$(realpath -m -- "$NVX_BUILD_DIR")
+  export NVX_BUILD_DIR
+fi
 build=${NVX_BUILD_DIR:-$root/build}
 "$root/scripts/build.sh" --target program_file_tests window_driver >/dev/null
 # shellcheck source=wine_env.sh

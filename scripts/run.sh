@@ -9,6 +9,12 @@
 #   NVX_SCREENSHOT=path.png  where the demonstration's screenshot goes (build/screenshot.png)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# A relative NVX_BUILD_DIR is taken from where the command was given, here and in the
+# scripts this one calls, whatever folder they work in.
+if [ -n "${NVX_BUILD_DIR:-}" ]; then
+  NVX_BUILD_DIR=$(realpath -m -- "$NVX_BUILD_DIR")
+  export NVX_BUILD_DIR
+fi
 build=${NVX_BUILD_DIR:-$root/build}
 # shellcheck source=wine_env.sh
 source "$root/scripts/wine_env.sh"
