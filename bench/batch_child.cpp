@@ -13,7 +13,7 @@
 #include "runs/control_ids.h"
 #include "runs/job_threads.h"
 #include "runs/unique_handle.h"
-#include "window/output_box.h"
+#include "window/posted_box_text.h"
 
 namespace {
 
@@ -110,7 +110,8 @@ int RunBatchChild(int files, const std::string& resultPath) {
     batch.files.assign(static_cast<size_t>(files), scenario);
     batch.options = {"-d", "-cv"};
     const HWND window = box.window;
-    batch.show = [window](const BoxText& text) { PostBoxText(window, text); };
+    BoxTextSlot posted;
+    batch.show = [window, &posted](const BoxText& text) { posted.Post(window, text); };
     GiveBatchState(window, &batch);
 
     const ProcessMemory before = CurrentProcessMemory();

@@ -70,7 +70,7 @@ void OnPollTimer(HWND window) {
     KillTimer(window, ID_TIMER_POLL);
     state->pollTimerSet = false;
     // The worker's last text may still wait (posted after this timer message was taken).
-    DiscardPostedBoxText();
+    state->postedText.Discard();
     if (state->helpRunning) {
         EndHelpRun(window, *state);
     } else {
@@ -117,6 +117,6 @@ bool StopBatch(MainWindowState& state) {
         state.worker.Close();
     }
     state.pollTimerSet = false;
-    DiscardPostedBoxText();
+    state.postedText.Discard();
     return ended;
 }

@@ -55,9 +55,9 @@ void OnTaskbarButtonCreated(HWND window) {
 }
 
 void OnBoxTextPosted(HWND window) {
-    std::unique_ptr<BoxText> text = TakePostedBoxText();
     MainWindowState* state = MainWindowStateOf(window);
-    if (!text || !state) {
+    std::unique_ptr<BoxText> text = state ? state->postedText.Take() : nullptr;
+    if (!text) {
         return;
     }
     BoxTextPace& pace = state->boxTextPace;

@@ -3,8 +3,7 @@
 // main window one MainWindowState, kept in the dialog's own DWLP_USER slot, and its batch state
 // where the worker finds it (runs/job_threads.h); the dialog procedure takes both back at
 // WM_NCDESTROY, stops the window's batch and frees them. Handlers reach it from their window
-// handle. Not kept here: the text that waits for the output box (window/posted_box_text.h) and
-// the output box's own state, which stays with its control.
+// handle. Not kept here: the output box's own state, which stays with its control.
 #include <windows.h>
 
 #include <memory>
@@ -13,6 +12,7 @@
 #include "runs/unique_handle.h"
 #include "window/accessible_names.h"
 #include "window/batch_progress.h"
+#include "window/posted_box_text.h"
 #include "window/taskbar_progress.h"
 #include "window/unique_user_object.h"
 #include "window/window_icon.h"
@@ -42,6 +42,8 @@ struct MainWindowState {
     // The worker runs the help, not a batch; Run was enabled when "?" started it.
     bool helpRunning = false;
     bool runEnabledBeforeHelp = false;
+    // The worker's newest text for the output box, until the window takes it.
+    BoxTextSlot postedText;
     // The batch's texts in the output box at a reader's pace, and its progress on the taskbar
     // button (window/batch_progress.h).
     BoxTextPace boxTextPace;

@@ -23,6 +23,6 @@ void ShowBoxText(HWND window, const std::string& text);
 // caller keeps it alive and unchanged until then (window/output_box_control.h).
 void ShowLogTextInPlace(HWND window, const std::string& logText);
 
-// Worker side: leaves `text` for the output box of `window` and returns at once
-// (window/posted_box_text.h).
+// Worker side: leaves `text` for the output box of the main window `window` and returns at
+// once (its BoxTextSlot, window/posted_box_text.h).
 void PostBoxText(HWND window, BoxText text);

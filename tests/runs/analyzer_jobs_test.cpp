@@ -19,7 +19,6 @@
 #include "tests/support/test_files.h"
 #include "tests/support/system_text.h"
 #include "tests/support/test_window.h"
-#include "window/output_box.h"
 
 namespace {
 
@@ -113,7 +112,7 @@ class AnalyzerJobs : public ::testing::Test {
     // posted to the window's box, as the main window gives them.
     void SetUp() override {
         const HWND window = Window();
-        batch_.show = [window](const BoxText& text) { PostBoxText(window, text); };
+        batch_.show = [window](const BoxText& text) { TestWindowTexts().Post(window, text); };
         GiveBatchState(window, &batch_);
     }
     void TearDown() override { GiveBatchState(Window(), nullptr); }

@@ -10,11 +10,12 @@
 namespace {
 
 WNDPROC staticProc = nullptr;
+BoxTextSlot postedTexts;
 
 // The predefined class's procedure, and the main window's answer to a posted box text.
 LRESULT CALLBACK TestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == kBoxTextPostedMessage) {
-        if (const std::unique_ptr<BoxText> text = TakePostedBoxText()) {
+        if (const std::unique_ptr<BoxText> text = postedTexts.Take()) {
             ShowBoxText(window, text->text);
         }
         return 0;
@@ -23,6 +24,10 @@ LRESULT CALLBACK TestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 }
 
 }  // namespace
+
+BoxTextSlot& TestWindowTexts() {
+    return postedTexts;
+}
 
 TestWindow::TestWindow() {
     window_ = CreateWindowExA(0, "STATIC", "test window", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300,

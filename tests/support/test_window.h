@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "runs/window_text.h"
+#include "window/posted_box_text.h"
 
 class TestWindow {
   public:
@@ -22,6 +23,10 @@ class TestWindow {
   private:
     HWND window_ = nullptr;
 };
+
+// The slot from which every test window takes the texts posted to it, as the main window takes
+// them from its own.
+BoxTextSlot& TestWindowTexts();
 
 // Dispatches the messages that wait in this thread's queue.
 void PumpWaitingMessages();

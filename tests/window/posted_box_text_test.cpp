@@ -28,7 +28,7 @@ LRESULT CALLBACK RecordingEditProc(HWND edit, UINT message, WPARAM wParam, LPARA
 
 // What the window does on the notice, here without waiting for it.
 void ShowWaitingText(HWND window) {
-    if (const std::unique_ptr<BoxText> text = TakePostedBoxText()) {
+    if (const std::unique_ptr<BoxText> text = TestWindowTexts().Take()) {
         ShowBoxText(window, text->text);
     }
 }
@@ -36,12 +36,12 @@ void ShowWaitingText(HWND window) {
 class PostedBoxText : public ::testing::Test {
   protected:
     void SetUp() override {
-        DiscardPostedBoxText();
+        TestWindowTexts().Discard();
         boxTexts.clear();
         editProc = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrA(Box(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordingEditProc)));
     }
-    void TearDown() override { DiscardPostedBoxText(); }
+    void TearDown() override { TestWindowTexts().Discard(); }
 
     HWND Box() const { return GetDlgItem(window_.Handle(), IDC_OUTPUT); }
 
@@ -58,24 +58,27 @@ TEST_F(PostedBoxText, TheWindowShowsTheNewestTextInOrderAndNothingAfterADiscard)
         std::vector<std::function<void()>> steps;
         std::vector<std::string> shown;
     } cases[] = {
-        {"one text", {[=] { PostBoxText(window, {"one"}); }, pump}, {"one"}},
+        {"one text", {[=] { TestWindowTexts().Post(window, {"one"}); }, pump}, {"one"}},
         {"texts that came while the window was busy: the newest only",
-         {[=] { PostBoxText(window, {"first"}); }, [=] { PostBoxText(window, {"second"}); },
-          [=] { PostBoxText(window, {"third"}); }, pump},
+         {[=] { TestWindowTexts().Post(window, {"first"}); },
+          [=] { TestWindowTexts().Post(window, {"second"}); },
+          [=] { TestWindowTexts().Post(window, {"third"}); }, pump},
          {"third"}},
         {"each text taken before the next: every one, in order",
-         {[=] { PostBoxText(window, {"first"}); }, pump, [=] { PostBoxText(window, {"second"}); },
-          pump},
+         {[=] { TestWindowTexts().Post(window, {"first"}); }, pump,
+          [=] { TestWindowTexts().Post(window, {"second"}); }, pump},
          {"first", "second"}},
         {"discarded before the window looked (the batch is over): nothing",
-         {[=] { PostBoxText(window, {"late"}); }, [] { DiscardPostedBoxText(); }, pump},
+         {[=] { TestWindowTexts().Post(window, {"late"}); }, [] { TestWindowTexts().Discard(); },
+          pump},
          {}},
         {"a text after a discard is shown again",
-         {[=] { PostBoxText(window, {"late"}); }, [] { DiscardPostedBoxText(); }, pump,
-          [=] { PostBoxText(window, {"next batch"}); }, pump},
+         {[=] { TestWindowTexts().Post(window, {"late"}); }, [] { TestWindowTexts().Discard(); },
+          pump, [=] { TestWindowTexts().Post(window, {"next batch"}); }, pump},
          {"next batch"}},
         {"the notice taken twice shows the text once",
-         {[=] { PostBoxText(window, {"once"}); }, [=] { ShowWaitingText(window); }, pump},
+         {[=] { TestWindowTexts().Post(window, {"once"}); }, [=] { ShowWaitingText(window); },
+          pump},
          {"once"}},
     };
     for (const auto& c : cases) {
@@ -91,11 +94,11 @@ TEST_F(PostedBoxText, NothingWaitsOnceTheWindowIsGone) {
     // A window that is destroyed before it takes its text, and one that is gone already.
     TestWindow* doomed = new TestWindow;
     const HWND doomedWindow = doomed->Handle();
-    PostBoxText(doomedWindow, {"for a window about to go"});
+    TestWindowTexts().Post(doomedWindow, {"for a window about to go"});
     delete doomed;
     PumpWaitingMessages();
-    DiscardPostedBoxText();  // what the program's end does once the worker has ended
-    PostBoxText(doomedWindow, {"for a window that is gone"});
+    TestWindowTexts().Discard();  // what the program's end does once the worker has ended
+    TestWindowTexts().Post(doomedWindow, {"for a window that is gone"});
 
     // No notice reached this window; told to look anyway, it finds nothing waiting.
     PumpWaitingMessages();
@@ -103,7 +106,7 @@ TEST_F(PostedBoxText, NothingWaitsOnceTheWindowIsGone) {
     EXPECT_EQ(boxTexts, std::vector<std::string>{});
 
     // And the next text for a window goes through as usual.
-    PostBoxText(window_.Handle(), {"after"});
+    TestWindowTexts().Post(window_.Handle(), {"after"});
     PumpWaitingMessages();
     EXPECT_EQ(boxTexts, std::vector<std::string>{"after"});
 }
@@ -118,7 +121,7 @@ struct Poster {
 DWORD WINAPI PostNumbers(void* param) {
     const Poster& poster = *static_cast<const Poster*>(param);
     for (int i = 1; i <= poster.count; ++i) {
-        PostBoxText(poster.window, {std::to_string(i)});
+        TestWindowTexts().Post(poster.window, {std::to_string(i)});
         if (i % 50 == 0) {
             Sleep(1);  // lets the window take some of them along the way
         }
