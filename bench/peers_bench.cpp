@@ -20,6 +20,11 @@
 //       the floor of any capture through a pipe: the same runs, each in a console of its own
 //       as the program makes them, read from the bare pipe of the capture bench (a 64 KiB
 //       hint, 64 KiB reads, nothing kept); prints the seconds and the bytes read
+//   peers_bench.exe capture FOLDER LIST OPTIONS
+//       the program's own batch without its window: BuildBatchLog with RunCaptured over the
+//       same files and options, the analyzer in FOLDER, in this console program; what the
+//       capture adds over the bare runs, apart from what the window adds; prints the seconds
+//       and the Log text's bytes
 //
 // Prints the seconds on a line. Exit code 0; 1 when the contender failed (said on stderr);
 // 2 wrong usage.
@@ -34,6 +39,8 @@
 #include "bench/bare_runs.h"
 #include "bench/bench_support.h"
 #include "bench/responsiveness/top_window.h"
+#include "runs/analyzer_jobs.h"
+#include "runs/captured_run.h"
 #include "runs/control_ids.h"
 #include "runs/unique_handle.h"
 
@@ -250,6 +257,31 @@ int TimeBarePipe(const std::string& analyzer, const std::string& list, const std
     return 0;
 }
 
+int TimeCapture(const std::string& folder, const std::string& list, const std::string& options) {
+    const std::vector<std::string> paths = Lines(list);
+    if (paths.empty()) {
+        return Fail("no paths in " + list);
+    }
+    ProgramFolder program;
+    program.longForm = folder.back() == '\\' ? folder : folder + "\\";
+    char shortForm[MAX_PATH] = {};
+    GetShortPathNameA(program.longForm.c_str(), shortForm, MAX_PATH);
+    program.shortForm = shortForm;
+    const double start = SecondsNow();
+    const std::string log = BuildBatchLog(paths, {}, SplitAtSemicolons(options), program,
+                                          RunCaptured, kAnalyzerTimeoutMs, BatchDisplay());
+    const double seconds = SecondsNow() - start;
+    // A run that could not be made leaves its trace where its output would stand.
+    for (const char* failure :
+         {"Can't start the program", "CreatePipe() failed", "DuplicateHandle() failed"}) {
+        if (log.find(failure) != std::string::npos) {
+            return Fail(std::string("a run could not be made: ") + failure);
+        }
+    }
+    std::printf("%.3f %llu\n", seconds, static_cast<unsigned long long>(log.size()));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -270,9 +302,12 @@ int main(int argc, char** argv) {
     if (mode == "pipe" && argc == 5) {
         return TimeBarePipe(argv[2], argv[3], argv[4]);
     }
+    if (mode == "capture" && argc == 5) {
+        return TimeCapture(argv[2], argv[3], argv[4]);
+    }
     std::fprintf(stderr,
                  "usage: peers_bench.exe window CAPTION LIMIT_MS | cmd SCRIPT | runner ANALYZER "
                  "LIST OPTIONS LOG | bare ANALYZER LIST OPTIONS [console] | pipe ANALYZER LIST "
-                 "OPTIONS\n");
+                 "OPTIONS | capture FOLDER LIST OPTIONS\n");
     return 2;
 }

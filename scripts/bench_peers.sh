@@ -14,7 +14,9 @@
 # platform itself costs: with the small files the same runs bare (output to NUL), each with a
 # console of its own as the program gives it, and all in one console as the peers run them;
 # with the large ones the bare pipe (64 KiB hint, 64 KiB reads, a console of its own each),
-# the floor of any capture through a pipe. The goals are on what the program adds over the
+# the floor of any capture through a pipe. Beside them, in both cases, the program's own capture
+# (BuildBatchLog with RunCaptured) in a console program without a window: what the capture adds
+# and what the window adds, told apart (informative). The goals are on what the program adds over the
 # same runs made as it must make them, each in a console of its own: the bare runs with their
 # consoles for the small files, the bare pipe and the script runner for the large; the cmd
 # loop's and (small files) the runner's ratios are informative, as their runs share one
@@ -32,6 +34,18 @@ source "$(dirname "${BASH_SOURCE[0]}")/program_window.sh"
 # Medians and ratios: one number a line on stdin.
 peers_median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 peers_ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+# The ratios of two contenders round by round ("A1 ... An" "B1 ... Bn"), then their median:
+# each pair ran in the same round, so a load that comes and goes weighs less than on the medians.
+peers_paired() {
+  local -a a b
+  read -r -a a <<<"$1"
+  read -r -a b <<<"$2"
+  local i ratios=()
+  for i in "${!a[@]}"; do
+    ratios+=("$(peers_ratio "${a[$i]}" "${b[$i]}")")
+  done
+  echo "${ratios[*]}, median $(printf '%s\n' "${ratios[@]}" | peers_median)"
+}
 # "met" or "missed" for a comparison of numbers, as awk reads it ("2.1 / 2.0 <= 1.05").
 peers_judged() { awk "BEGIN { print ($1) ? \"met\" : \"missed\" }"; }
 
@@ -132,6 +146,15 @@ peers_pipe_try() {
   seconds=${read% *}
   [ "${read#* }" -eq "$output_bytes" ] || { peers_why="the bare pipe read ${read#* } bytes, not $output_bytes"; return 1; }
 }
+# The program's own capture without its window, in a console program: what the window adds.
+peers_capture_try() {
+  local read
+  read=$(wine "$work/bin/peers_bench.exe" capture "$(windows_path "$work/app")" \
+    "$(windows_path "$list")" "$options" 2>&1 | tr -d '\r') ||
+    { peers_why="the capture without the window failed: $read"; return 1; }
+  seconds=${read% *}
+  [ "${read#* }" -gt "$output_bytes" ] || { peers_why="the capture's Log text has ${read#* } bytes"; return 1; }
+}
 peers_runner_try() {
   seconds=$(wine "$work/bin/peers_bench.exe" runner "$(windows_path "$work/app/NVX.EXE")" \
     "$(windows_path "$list")" "$options" "$(windows_path "$runner_log")" 2>&1 | tr -d '\r') ||
@@ -179,7 +202,8 @@ peers_case() {
 
   echo "== peers: $title, $rounds rounds"
   local -a window_s=() cmd_s=() runner_s=() bare_s=() consoles_s=() pipe_s=() unpaced_s=() no_progress_s=()
-  local -a order=(window cmd runner)
+  local -a capture_s=()
+  local -a order=(window cmd runner capture)
   # With small outputs the console each run of the program gets is much of a run's cost: the
   # bare runs with and without it tell it apart. With large ones the pipe itself is: the bare
   # pipe is the floor.
@@ -218,6 +242,7 @@ peers_case() {
         bare) bare_s+=("$seconds") ;;
         consoles) consoles_s+=("$seconds") ;;
         pipe) pipe_s+=("$seconds") ;;
+        capture) capture_s+=("$seconds") ;;
       esac
     done
   done
@@ -242,7 +267,7 @@ peers_case() {
       "64 KiB reads, nothing kept, a console of its own each) $pipe s, throughput" \
       "$(peers_ratio "$pipe" "$window") of the bare pipe's (goal >= $goal_pipe:" \
       "$(peers_judged "$pipe / $window >= $goal_pipe"); medians of $rounds; bare pipe" \
-      "${pipe_s[*]} s)"
+      "${pipe_s[*]} s; round by round $(peers_paired "${pipe_s[*]}" "${window_s[*]}"))"
   fi
   if [ "${#consoles_s[@]}" -gt 0 ]; then
     local consoles bare
@@ -254,8 +279,16 @@ peers_case() {
       "a bare run here; NvxShell against the bare runs with their consoles, ratio" \
       "$(peers_ratio "$window" "$consoles") (goal <= $goal_consoles, what the program adds:" \
       "$(peers_judged "$window / $consoles <= $goal_consoles"); medians of $rounds; with" \
-      "consoles ${consoles_s[*]} s, in one ${bare_s[*]} s)"
+      "consoles ${consoles_s[*]} s, in one ${bare_s[*]} s; round by round" \
+      "$(peers_paired "${window_s[*]}" "${consoles_s[*]}"))"
   fi
+  local capture floor=${consoles:-${pipe:-}}
+  capture=$(printf '%s\n' "${capture_s[@]}" | peers_median)
+  echo "peers, $title: the program's own capture without its window (BuildBatchLog in a console" \
+    "program) $capture s, ratio $(peers_ratio "$capture" "$floor") to the bare runs" \
+    "${consoles:+with their consoles}${pipe:+through the bare pipe}; the window's batch" \
+    "$(peers_ratio "$window" "$capture") x that (informative: what the capture and what the" \
+    "window add; medians of $rounds; capture ${capture_s[*]} s)"
   if [ "${#unpaced_s[@]}" -gt 0 ]; then
     local unpaced no_progress
     unpaced=$(printf '%s\n' "${unpaced_s[@]}" | peers_median)
