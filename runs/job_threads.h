@@ -9,7 +9,9 @@
 #include "runs/batch_state.h"
 
 // For the window: where the workers find `state` (null: none), until it is taken back with a
-// null. The window keeps it in its GWLP_USERDATA slot, which only its own process can set.
+// null. It is kept in the window's GWLP_USERDATA slot, beside the window's own state at
+// DWLP_USER. (Another program of the same user could set either slot, as it could write this
+// program's memory; UIPI keeps one of lower integrity from doing so.)
 void GiveBatchState(HWND window, BatchState* state);
 // The batch state that `window` was given, or null.
 BatchState* BatchStateOf(HWND window);
