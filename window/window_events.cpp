@@ -74,7 +74,8 @@ void OnDestroy(HWND window) {
 void OnFinalDestroy(HWND window) {
     std::unique_ptr<MainWindowState> state = TakeMainWindowState(window);
     if (state && !StopBatch(*state)) {
-        state.release();  // kept for a worker that may still run, rather than freed under it
+        // Kept for a worker that may still run, rather than freed under it.
+        static_cast<void>(state.release());
     }
 }
 
