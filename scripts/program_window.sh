@@ -72,6 +72,27 @@ windows_process_runs() {
   [ "$status" -eq 1 ]
 }
 
+# Whether the Windows process with that id ends within MS milliseconds (exit 0) or still runs
+# then (exit 1). Under load Wine now and then fails to start a program at all: a start of
+# wait_process_end.exe that gives no answer (another exit code, or "still runs" sooner than it
+# can have waited) is tried once more, so that only the helper's answer counts.
+wait_windows_process_end() {
+  local pid=$1 ms=$2 status start elapsed attempt
+  for attempt in 1 2; do
+    status=0
+    start=$(date +%s%3N)
+    wine "${helpers_bin:?is not set: the folder of wait_process_end.exe}/wait_process_end.exe" \
+      "$pid" "$ms" || status=$?
+    elapsed=$(($(date +%s%3N) - start))
+    if [ "$status" -eq 0 ] || { [ "$status" -eq 1 ] && [ "$elapsed" -ge "$ms" ]; }; then
+      return "$status"
+    fi
+    echo "wait_process_end.exe $pid $ms gave no answer (exit code $status after $elapsed ms)," \
+      "attempt $attempt of 2" >&2
+  done
+  return 1
+}
+
 # Ends the Windows process with that id, when it still runs.
 end_windows_process() {
   if windows_process_runs "$1"; then

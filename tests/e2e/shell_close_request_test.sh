@@ -35,7 +35,7 @@ start_and_edit() {
 expect_nothing_left() {
   local how=$1
   if [ -n "$analyzer" ]; then
-    wine "$session_bin/wait_process_end.exe" "$analyzer" 5000 ||
+    wait_windows_process_end "$analyzer" 5000 ||
       fail "the analyzer (process $analyzer) still runs 5 s after $how ended the program"
   fi
   [ -z "$(session_processes)" ] || fail "processes still run after $how: $(session_processes)"

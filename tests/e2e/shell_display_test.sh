@@ -24,7 +24,7 @@ for _ in $(seq 1 150); do
   sleep 0.1
 done
 [ -n "$analyzer" ] || fail "the analyzer wrote no pid file within 15 s"
-wine "$session_bin/wait_process_end.exe" "$analyzer" 120000 ||
+wait_windows_process_end "$analyzer" 120000 ||
   fail "the analyzer (process $analyzer) did not end within 120 s"
 
 echo "== Exit while the window shows the Log text"

@@ -17,9 +17,7 @@ expect_enabled "$ID_RUN" 1 "Run after the drop"
 echo "== Run starts the analyzer on the first file, which does not end"
 click_control "$ID_RUN"
 analyzer=$(session_wait_pid "$pid_file") || fail "the analyzer wrote no pid file within 15 s"
-status=0
-wine "$session_bin/wait_process_end.exe" "$analyzer" 0 2>/dev/null || status=$?
-[ "$status" -eq 1 ] || fail "the analyzer (process $analyzer) does not run before Exit"
+windows_process_runs "$analyzer" || fail "the analyzer (process $analyzer) does not run before Exit"
 grep -q 'NVX\.EXE' <<<"$(session_processes)" ||
   fail "ps shows no NVX.EXE of this test before Exit: $(session_processes)"
 driver wait-text "$ID_OUTPUT" contains "Processing file #1 of 2:" 5000 >/dev/null ||
@@ -29,7 +27,7 @@ echo "== Exit ends the analyzer and the program, exit code 0"
 exit_clicked=$(date +%s%N)
 shell_exit_by_button
 echo "the program ended $((($(date +%s%N) - exit_clicked) / 1000000)) ms after the click on Exit"
-wine "$session_bin/wait_process_end.exe" "$analyzer" 5000 ||
+wait_windows_process_end "$analyzer" 5000 ||
   fail "the analyzer (process $analyzer) still runs 5 s after the program ended"
 for _ in $(seq 1 50); do
   [ -z "$(session_processes)" ] && break

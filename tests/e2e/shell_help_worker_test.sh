@@ -67,7 +67,7 @@ expect_control_text "$ID_OUTPUT" "$help" "the output box after the slow ?"
 expect_enabled "$ID_RUN" 1 "Run after ? with files ready"
 [ "$(cat "$help_pid")" = "$analyzer" ] ||
   fail "the pid file holds $(cat "$help_pid"), not $analyzer: a second ? ran during the first"
-wine "$session_bin/wait_process_end.exe" "$analyzer" 5000 ||
+wait_windows_process_end "$analyzer" 5000 ||
   fail "the help's analyzer (process $analyzer) still runs after its usage showed"
 
 echo "== the batch runs the files dropped before the help, not those refused during it"
@@ -98,7 +98,7 @@ click_control "$ID_HELP"
 analyzer=$(session_wait_pid "$help_pid") || fail "the help's analyzer wrote no pid file within 15 s"
 driver ping 4000 >/dev/null || fail "the window did not answer WM_NULL during a help that hangs"
 shell_exit_by_button
-wine "$session_bin/wait_process_end.exe" "$analyzer" 5000 ||
+wait_windows_process_end "$analyzer" 5000 ||
   fail "the help's analyzer (process $analyzer) still runs 5 s after Exit"
 expect_bytes "NvxShell.ini after Exit during the help" $'-d;-cv;-x\r\n' "$program_folder/NvxShell.ini"
 [ -z "$(session_processes)" ] || fail "processes of this test still run: $(session_processes)"

@@ -67,7 +67,7 @@ expect_tab_cycle "during the batch" "$ID_HELP" "$ID_EXIT" "$ID_OUTPUT" "$ID_OPTI
 
 echo "== Exit ends the batch's analyzer and the program"
 shell_exit_by_button
-wine "$session_bin/wait_process_end.exe" "$analyzer" 5000 ||
+wait_windows_process_end "$analyzer" 5000 ||
   fail "the analyzer (process $analyzer) still runs 5 s after the program ended"
 
 echo "all keyboard focus checks passed"

@@ -63,7 +63,7 @@ expect_enabled "$ID_RUN" 0 "Run after Esc and Enter in the Log during the batch"
 windows_process_runs "$analyzer" ||
   fail "the batch's analyzer (process $analyzer) ended after Esc and Enter in the Log"
 shell_exit_by_button
-wine "$session_bin/wait_process_end.exe" "$analyzer" 5000 ||
+wait_windows_process_end "$analyzer" 5000 ||
   fail "the analyzer (process $analyzer) still runs 5 s after Exit"
 
 echo "== a paged Log from the keyboard: PgDn, Ctrl+End, Shift+Up, Ctrl+C, Shift+F10"
