@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "runs/analyzer_jobs.h"
 #include "runs/box_text.h"
+#include "runs/captured_run.h"
 
 struct BatchState {
     // What the output box shows after a drop, a batch or a help run: 8-bit ANSI text with
@@ -27,4 +29,7 @@ struct BatchState {
     // Where the batch's progress and failure texts go, on the worker's thread: the window's
     // posted box texts.
     BatchDisplay show;
+    // How each run of a batch or a help run is made: captured, as the program makes them; the
+    // benchmarks put a bare run in its place to time the same window without the capture.
+    AnalyzerRun run = RunCaptured;
 };

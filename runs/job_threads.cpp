@@ -1,7 +1,6 @@
 #include "runs/job_threads.h"
 
 #include "runs/analyzer_jobs.h"
-#include "runs/captured_run.h"
 
 void GiveBatchState(HWND window, BatchState* state) {
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state));
@@ -23,7 +22,7 @@ DWORD WINAPI BatchWorker(void* window) {
     batch->logText = std::string();
     batch->logText =
         BuildBatchLog(batch->files, batch->fileNameErrors, batch->options, FindProgramFolder(),
-                      RunCaptured, kAnalyzerTimeoutMs, batch->show);
+                      batch->run, kAnalyzerTimeoutMs, batch->show);
     batch->files = std::vector<std::string>();
     batch->fileNameErrors = std::vector<unsigned long>();
     return 0;
@@ -35,6 +34,6 @@ DWORD WINAPI HelpWorker(void* window) {
         return 0;
     }
     batch->helpLogText = std::string();
-    batch->helpLogText = BuildHelpLog(FindProgramFolder(), RunCaptured, kAnalyzerTimeoutMs);
+    batch->helpLogText = BuildHelpLog(FindProgramFolder(), batch->run, kAnalyzerTimeoutMs);
     return 0;
 }

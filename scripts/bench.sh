@@ -34,7 +34,7 @@ for arg in "$@"; do
 done
 (($#)) && parts=("$@")
 
-"$root/scripts/build.sh" --target capture_bench peers_bench NvxShell NvxShell_unpaced NvxShell_no_progress window_driver
+"$root/scripts/build.sh" --target capture_bench peers_bench NvxShell NvxShell_unpaced NvxShell_no_progress NvxShell_bare_runs window_driver
 
 source "$root/scripts/wine_env.sh"
 source "$root/scripts/bench_peers.sh"

@@ -23,7 +23,10 @@
 # console. With the small files the same program also runs built to show every progress text
 # as it comes (NvxShell_unpaced.exe), as it did before the window paced them, and none but the
 # last file's (NvxShell_no_progress.exe, bench/box_text_pace_variant.cpp): what the texts cost
-# at most, and what the pace saves of it. Their Log texts must be the program's.
+# at most, and what the pace saves of it. Their Log texts must be the program's. And it runs
+# built with each run made bare, output to NUL (NvxShell_bare_runs.exe,
+# bench/bare_runs_variant.cpp): the floor of the program's own process, which under Wine pays
+# more for each process it starts than the console program that makes the other bare runs.
 #   bench_peers BUILD          with the Wine environment and display of bench.sh started
 # NVX_BENCH_PROGRAM=path measures another NvxShell.exe (an earlier build, say);
 # NVX_PEERS_ROUNDS sets the rounds (3 by default), NVX_PEERS_CASES the cases ("small large").
@@ -59,7 +62,7 @@ bench_peers() {
   cp "$build/bin/"{window_driver.exe,peers_bench.exe} "$work/bin/"
   cp "$build/bin/NVX.EXE" "$work/app/"
   cp "${NVX_BENCH_PROGRAM:-$build/bin/NvxShell.exe}" "$work/app/NvxShell.exe"
-  cp "$build/bin/"{NvxShell_unpaced.exe,NvxShell_no_progress.exe} "$work/app/"
+  cp "$build/bin/"{NvxShell_unpaced.exe,NvxShell_no_progress.exe,NvxShell_bare_runs.exe} "$work/app/"
   echo "peers: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) at the start"
   local case
   for case in ${NVX_PEERS_CASES:-small large}; do
@@ -96,7 +99,7 @@ peers_fail() {
 # They read the case's names from peers_case.
 peers_why=
 peers_window_try() {
-  local program=${1:-NvxShell.exe}
+  local program=${1:-NvxShell.exe} least_bytes=${2:-$output_bytes}
   (cd "$work/app" && exec wine "./$program") >/dev/null 2>&1 &
   peers_shell_pid=$!
   driver wait-window 30000 >/dev/null || { peers_why="the program's window did not appear"; return 1; }
@@ -116,7 +119,7 @@ peers_window_try() {
   [ -z "$trace" ] || { peers_why="a run of the batch could not be made: $trace"; return 1; }
   local header="[Number Of Files Processed By NVX = $count]"
   if [ "$(head -c ${#header} "$log_text")" != "$header" ] ||
-    [ "$(stat -c %s "$log_text")" -le "$output_bytes" ]; then
+    [ "$(stat -c %s "$log_text")" -le "$least_bytes" ]; then
     peers_why="the Log text is not that of the whole batch"
     return 1
   fi
@@ -124,6 +127,9 @@ peers_window_try() {
 # The same program showing every progress text as it comes, and none but the last file's.
 peers_unpaced_try() { peers_window_try NvxShell_unpaced.exe; }
 peers_no_progress_try() { peers_window_try NvxShell_no_progress.exe; }
+# The same program with each run made bare (output to NUL): its Log text holds the header and a
+# separator line a file, no output.
+peers_bare_window_try() { peers_window_try NvxShell_bare_runs.exe "$((count * 80))"; }
 peers_cmd_try() {
   rm -f "$log"
   seconds=$(wine "$work/bin/peers_bench.exe" cmd "$(windows_path "$script")" 2>&1 | tr -d '\r') ||
@@ -202,13 +208,13 @@ peers_case() {
 
   echo "== peers: $title, $rounds rounds"
   local -a window_s=() cmd_s=() runner_s=() bare_s=() consoles_s=() pipe_s=() unpaced_s=() no_progress_s=()
-  local -a capture_s=()
+  local -a capture_s=() bare_window_s=()
   local -a order=(window cmd runner capture)
   # With small outputs the console each run of the program gets is much of a run's cost: the
   # bare runs with and without it tell it apart. With large ones the pipe itself is: the bare
   # pipe is the floor.
   case $name in
-    small) order+=(consoles bare unpaced no_progress) ;;
+    small) order+=(consoles bare unpaced no_progress bare_window) ;;
     large) order+=(pipe) ;;
   esac
   local round turn contender attempt seconds hashes=""
@@ -237,6 +243,7 @@ peers_case() {
           no_progress_s+=("$seconds")
           hashes+=" $(sha256sum <"$log_text" | cut -d' ' -f1)"
           ;;
+        bare_window) bare_window_s+=("$seconds") ;;
         cmd) cmd_s+=("$seconds") ;;
         runner) runner_s+=("$seconds") ;;
         bare) bare_s+=("$seconds") ;;
@@ -281,6 +288,18 @@ peers_case() {
       "$(peers_judged "$window / $consoles <= $goal_consoles"); medians of $rounds; with" \
       "consoles ${consoles_s[*]} s, in one ${bare_s[*]} s; round by round" \
       "$(peers_paired "${window_s[*]}" "${consoles_s[*]}"))"
+  fi
+  if [ "${#bare_window_s[@]}" -gt 0 ]; then
+    local bare_window
+    bare_window=$(printf '%s\n' "${bare_window_s[@]}" | peers_median)
+    echo "peers, $title: the program with each run made bare (output to NUL, a console of its" \
+      "own each: NvxShell_bare_runs.exe) $bare_window s; NvxShell against it, ratio" \
+      "$(peers_ratio "$window" "$bare_window") (goal <= $goal_consoles, what the capture adds in" \
+      "the program's own process: $(peers_judged "$window / $bare_window <= $goal_consoles");" \
+      "round by round $(peers_paired "${window_s[*]}" "${bare_window_s[*]}")); it against the" \
+      "bare runs from a console program, ratio $(peers_ratio "$bare_window" "$consoles")" \
+      "(informative: what each process start costs a program with this window and its" \
+      "libraries here; medians of $rounds; made bare ${bare_window_s[*]} s)"
   fi
   local capture floor=${consoles:-${pipe:-}}
   capture=$(printf '%s\n' "${capture_s[@]}" | peers_median)
