@@ -79,7 +79,6 @@ class BatchProgress : public MainWindowTest {
             Control(IDC_OUTPUT), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordingBoxProc)));
         State().taskbar.UseButton(std::make_unique<RecordingButton>(buttonCalls_));
     }
-    void TearDown() override { MainWindowTest::TearDown(); }
 
     MainWindowState& State() { return *MainWindowStateOf(Window()); }
 
