@@ -32,11 +32,25 @@ ID_OUTPUT=$(helpers_control_id IDC_OUTPUT) && ID_OPTIONS=$(helpers_control_id ID
 readonly NVX_VERSION CAPTION ID_OUTPUT ID_OPTIONS ID_RUN ID_EXIT ID_HELP
 
 # The window driver on the window with the given caption, or on NvxShell.exe's (driver).
+# The driver explains every failure on stderr: one that ends silently never ran, which Wine
+# does now and then (it fails to start a program), and is tried once more, so that only the
+# driver's own answer counts. Its stderr follows once it has ended.
 driver_for() {
-  local caption=$1
+  local caption=$1 code attempt errors
   shift
-  wine "${helpers_bin:?is not set: the folder of window_driver.exe}/window_driver.exe" \
-    "$caption" "$@"
+  errors=$(mktemp "${TMPDIR:-/tmp}/nvx-driver.XXXXXX")
+  for attempt in 1 2; do
+    code=0
+    wine "${helpers_bin:?is not set: the folder of window_driver.exe}/window_driver.exe" \
+      "$caption" "$@" 2>"$errors" || code=$?
+    if [ "$code" -eq 0 ] || [ -s "$errors" ] || [ "$attempt" -eq 2 ]; then
+      break
+    fi
+    echo "window_driver.exe $1 gave no answer (exit code $code), attempt $attempt of 2" >&2
+  done
+  cat "$errors" >&2
+  rm -f "$errors"
+  return "$code"
 }
 driver() { driver_for "$CAPTION" "$@"; }
 

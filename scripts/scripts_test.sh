@@ -8,7 +8,9 @@
 #  - cmake on Linux without the toolchain file stops with the project's own hint;
 #  - lint.sh in a copy of the tree with a C++ line laid out by hand, an include against the
 #    layout and a new shell script (no .sh, found by its first line) with a shellcheck finding
-#    names all three and fails.
+#    names all three and fails;
+#  - the window driver's wrapper tries a driver that ended silently (Wine did not start it)
+#    once more, and never one that explained its failure or succeeded.
 #   scripts/scripts_test.sh        (run by .ci/run, after scripts/test.sh has built)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -115,5 +117,50 @@ grep -q '^runs/option_list.h:[0-9]*:#include "window/main_window.h"' "$work/err"
 grep -q '^lint: FAIL: the includes above run against' "$work/err" ||
   fail "lint.sh did not fail on the include: $(cat "$work/err")"
 grep -q 'SC2086' "$work/out" || fail "lint.sh did not find the unquoted \$1: $(cat "$work/out")"
+
+echo "== the window driver's wrapper and a driver that Wine did not start"
+# A stand-in for wine that answers from a list, one answer a call: "silent" (exit 1, nothing
+# said), "said" (exit 1 with the driver's explanation), "ok" (exit 0 with a line on stdout).
+driver_answers() {
+  (
+    helpers_bin=$work
+    IFS=, read -r -a answers <<<"$1"
+    calls=0
+    wine() {
+      local answer=${answers[$calls]}
+      calls=$((calls + 1))
+      echo "$calls" >"$work/calls"
+      case $answer in
+        silent) return 1 ;;
+        said) echo "window_driver: click: the button is disabled" >&2 && return 1 ;;
+        ok) echo "driven" ;;
+      esac
+    }
+    # shellcheck source=program_window.sh
+    source "$root/scripts/program_window.sh"
+    driver click 1
+  )
+}
+# Answers, exit status, calls, stdout ("-": none), a piece of stderr ("-": none).
+# shellcheck disable=SC2031  # run sets status here; the subshell's are program_window.sh's own
+while read -r answers expected_status expected_calls expected_out expected_err; do
+  run driver_answers "$answers"
+  what="answers $answers"
+  [ "$status" -eq "$expected_status" ] || fail "$what: exit status $status, not $expected_status"
+  [ "$(cat "$work/calls")" -eq "$expected_calls" ] ||
+    fail "$what: $(cat "$work/calls") calls, not $expected_calls"
+  [ "$(cat "$work/out")" = "${expected_out#-}" ] || fail "$what: printed '$(cat "$work/out")'"
+  if [ "$expected_err" = - ]; then
+    [ ! -s "$work/err" ] || fail "$what: said '$(cat "$work/err")'"
+  else
+    grep -q "${expected_err//_/ }" "$work/err" || fail "$what: said '$(cat "$work/err")'"
+  fi
+done <<'CASES'
+ok 0 1 driven -
+said 1 1 - the_button_is_disabled
+silent,ok 0 2 driven gave_no_answer_(exit_code_1),_attempt_1_of_2
+silent,said 1 2 - the_button_is_disabled
+silent,silent 1 2 - gave_no_answer
+CASES
 
 echo "all script checks passed"
